@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh" RelWithDebInfo
+source "$root/scripts/env.sh"
+cd "$root/build/relwithdebinfo"
+bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" --timeout 900
