@@ -6,4 +6,4 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" RelWithDebInfo
 source "$root/scripts/env.sh"
 cd "$root/build/relwithdebinfo"
-bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" --timeout 900
+ctest --output-on-failure -j "$JOBS" --timeout 900

@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Runs a command inside a virtual X server with a window manager, so tests can
-# open real windows, menus and message boxes. Uses the current display if set.
+# Runs a command inside a virtual X server with a window manager, so it can
+# open real windows, menus and message boxes.
+#   with-display.sh CMD...            reuse the current display if there is one
+#   with-display.sh --private CMD...  always start a display of its own (tests
+#                                      run in parallel must not share focus)
 set -euo pipefail
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+private=0
+if [ "${1:-}" = "--private" ]; then private=1; shift; fi
+if [ $private -eq 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-num=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X${num}-lock" ]; do num=$((num + 1)); done
-Xvfb ":$num" -screen 0 1600x1400x24 -nolisten tcp >/dev/null 2>&1 &
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+# Xvfb picks a free display number itself and writes it to the given fd.
+Xvfb -displayfd 3 -screen 0 1600x1400x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true' EXIT
+wm_pid=
+cleanup() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -f "$fifo"; }
+trap cleanup EXIT
+read -r num <"$fifo"
 export DISPLAY=":$num"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 jwm >/dev/null 2>&1 &
 wm_pid=$!
-sleep 0.5
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.3
+set +e
 "$@"
+status=$?
+exit $status
