@@ -1,0 +1,30 @@
+#pragma once
+
+#include "plugin/ProductInfo.h"
+
+/** Points the product folders at a fresh temporary folder for one test and
+    deletes it afterwards, so no test reaches the real home folder or /opt. */
+class ScopedProductRoots
+{
+public:
+    ScopedProductRoots()
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("corvanthil-plugin-test", {}, false))
+    {
+        root.createDirectory();
+        Zorvan::ProductInfo::overrideRoots ({ root.getChildFile ("Documents"),
+                                              root.getChildFile ("opt"),
+                                              root.getChildFile ("config") });
+    }
+
+    ~ScopedProductRoots()
+    {
+        Zorvan::ProductInfo::clearRootOverride();
+        root.deleteRecursively();
+    }
+
+    ScopedProductRoots (const ScopedProductRoots&) = delete;
+    ScopedProductRoots& operator= (const ScopedProductRoots&) = delete;
+
+    const juce::File root;
+};
