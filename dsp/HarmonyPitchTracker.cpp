@@ -1,0 +1,249 @@
+#include "dsp/HarmonyPitchTracker.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dsp/ScaleIntervals.h"
+
+namespace
+{
+constexpr float lowpassHz = 2200.0f;
+constexpr float highpassHz = 20.0f;
+constexpr float filterQ = 0.707f;
+constexpr float windowSeconds = 0.035f;
+constexpr int detectionHop = 4;
+
+// The decimated samples are small after band-limiting; scaling them keeps
+// YIN's float sums well away from denormals.
+constexpr double decimatedGain = 10.0;
+
+bool isUsableRate (float rate) noexcept
+{
+    return std::isfinite (rate) && rate >= HarmonyPitchTracker::minSampleRate;
+}
+} // namespace
+
+HarmonyPitchTracker::HarmonyPitchTracker()
+{
+    lowpassA.resetAll();
+    lowpassB.resetAll();
+    highpass.resetAll();
+}
+
+HarmonyPitchTracker::~HarmonyPitchTracker() = default;
+
+int HarmonyPitchTracker::decimationFor (float rate) noexcept
+{
+    if (! isUsableRate (rate))
+        return 0;
+
+    const auto rounded = (std::int64_t) std::nearbyint ((double) rate);
+    return (int) (rounded % 22050 == 0 ? (2 * rounded) / 11025 : (2 * rounded) / 12000);
+}
+
+int HarmonyPitchTracker::windowSizeFor (float rate) noexcept
+{
+    const int factor = decimationFor (rate);
+    if (factor <= 0)
+        return 0;
+
+    // An even length keeps the detector's half-window exact.
+    const int size = (int) std::nearbyint (rate / (float) factor * windowSeconds);
+    return size % 2 != 0 ? size + 1 : size;
+}
+
+void HarmonyPitchTracker::prepare (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+
+    if (! isUsableRate (newSampleRate))
+    {
+        // Refuse rather than divide by a zero decimation: tracking then only
+        // plays the uncorrected base intervals.
+        detectorLeft.reset();
+        detectorRight.reset();
+        windowLeft.reset();
+        windowRight.reset();
+        decimatedRate = 0.0f;
+        return;
+    }
+
+    const std::pair<BiquadFilter*, std::pair<int, float>> filters[] = {
+        { &lowpassA, { BiquadFilter::lowPass, lowpassHz } },
+        { &lowpassB, { BiquadFilter::lowPass, lowpassHz } },
+        { &highpass, { BiquadFilter::highPass, highpassHz } },
+    };
+    for (const auto& [filter, setting] : filters)
+    {
+        filter->setSampleRate (newSampleRate);
+        filter->setup (setting.first, setting.second, filterQ, 0.0f);
+        filter->update();
+    }
+
+    decimation = decimationFor (newSampleRate);
+    decimatedRate = newSampleRate / (float) decimation;
+    windowSize = windowSizeFor (newSampleRate);
+
+    windowLeft.reset (new float[(size_t) windowSize]());
+    windowRight.reset (new float[(size_t) windowSize]());
+
+    detectorLeft = std::make_unique<YinPitchDetector> (decimatedRate, windowSize, detectorThreshold);
+    detectorRight = std::make_unique<YinPitchDetector> (decimatedRate, windowSize, detectorThreshold);
+
+    hopSize = detectionHop;
+    restartIndex = fillIndex = windowSize - detectionHop;
+}
+
+void HarmonyPitchTracker::reset()
+{
+    lowpassA.reset();
+    lowpassB.reset();
+    highpass.reset();
+
+    // Take the very next input sample, so detection timing after a reset does
+    // not depend on where the counter stood.
+    decimationCounter = decimation - 1;
+    fillIndex = restartIndex;
+
+    if (isPrepared())
+    {
+        std::fill (windowLeft.get(), windowLeft.get() + windowSize, 0.0f);
+        std::fill (windowRight.get(), windowRight.get() + windowSize, 0.0f);
+    }
+
+    recomputeRatios = true;
+}
+
+void HarmonyPitchTracker::setReferenceFrequency (float hz) noexcept
+{
+    // Written so a NaN lands on the lower bound.
+    referenceHz = hz >= minReferenceHz ? (hz <= maxReferenceHz ? hz : maxReferenceHz) : minReferenceHz;
+    referenceInverse = 1.0f / referenceHz;
+}
+
+int HarmonyPitchTracker::pitchClassOf (float frequencyHz) const noexcept
+{
+    const float semitones = std::round (std::log2 (frequencyHz * referenceInverse) * 12.0f);
+    const int fromA = (int) semitones + 9;
+    return ((fromA % 12) + 12) % 12;
+}
+
+void HarmonyPitchTracker::applyRecomputeIfArmed() noexcept
+{
+    if (! recomputeRatios)
+        return;
+
+    ratio1 = std::pow (2.0f, (float) interval1 * semitoneFactor);
+    ratio2 = std::pow (2.0f, (float) interval2 * semitoneFactor);
+    recomputeRatios = false;
+}
+
+bool HarmonyPitchTracker::takeDecimatedSample() noexcept
+{
+    if (++decimationCounter < decimation)
+        return false;
+
+    decimationCounter = 0;
+    return true;
+}
+
+float HarmonyPitchTracker::correctedRatio (int interval, int key, int scale, float detectedHz, float currentRatio) const noexcept
+{
+    if (! (detectedHz >= minDetectedHz && detectedHz <= maxDetectedHz))
+        return currentRatio;
+
+    const int correction = getScaleCorrection (interval, key, scale, pitchClassOf (detectedHz));
+    return std::pow (2.0f, (float) (interval + correction) * semitoneFactor);
+}
+
+void HarmonyPitchTracker::shiftWindow (float* window) noexcept
+{
+    std::memmove (window, window + hopSize, sizeof (float) * (size_t) (windowSize - hopSize));
+}
+
+namespace
+{
+// A non-finite sample would stick in the filters' histories and silence the
+// detector for good; restart the filters and treat the sample as silence.
+template <typename... Filters>
+void recoverFromNonFinite (double& value, Filters&... filters) noexcept
+{
+    if (! std::isfinite (value))
+    {
+        (filters.reset(), ...);
+        value = 0.0;
+    }
+}
+} // namespace
+
+void HarmonyPitchTracker::trackMono (double sample, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept
+{
+    applyRecomputeIfArmed();
+
+    if (isPrepared())
+    {
+        double filtered = sample;
+        lowpassA.processMono (filtered);
+        lowpassB.processMono (filtered);
+        highpass.processMono (filtered);
+        recoverFromNonFinite (filtered, lowpassA, lowpassB, highpass);
+
+        if (takeDecimatedSample())
+        {
+            windowLeft[(size_t) fillIndex] = (float) (filtered * decimation * decimatedGain);
+
+            if (++fillIndex >= windowSize)
+            {
+                fillIndex = restartIndex;
+                const float detected = detectorLeft->getPitch (windowLeft.get());
+                ratio1 = correctedRatio (interval1, key, scale, detected, ratio1);
+                ratio2 = correctedRatio (interval2, key, scale, detected, ratio2);
+                shiftWindow (windowLeft.get());
+            }
+        }
+    }
+
+    ratio1Out = ratio1;
+    ratio2Out = ratio2;
+}
+
+void HarmonyPitchTracker::trackStereo (double left, double right, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept
+{
+    applyRecomputeIfArmed();
+
+    if (isPrepared())
+    {
+        double filteredLeft = left, filteredRight = right;
+        lowpassA.processStereo (filteredLeft, filteredRight);
+        lowpassB.processStereo (filteredLeft, filteredRight);
+        highpass.processStereo (filteredLeft, filteredRight);
+
+        if (! std::isfinite (filteredLeft) || ! std::isfinite (filteredRight))
+        {
+            lowpassA.reset();
+            lowpassB.reset();
+            highpass.reset();
+            filteredLeft = std::isfinite (filteredLeft) ? filteredLeft : 0.0;
+            filteredRight = std::isfinite (filteredRight) ? filteredRight : 0.0;
+        }
+
+        if (takeDecimatedSample())
+        {
+            windowLeft[(size_t) fillIndex] = (float) (filteredLeft * decimation * decimatedGain);
+            windowRight[(size_t) fillIndex] = (float) (filteredRight * decimation * decimatedGain);
+
+            if (++fillIndex >= windowSize)
+            {
+                fillIndex = restartIndex;
+                ratio1 = correctedRatio (interval1, key, scale, detectorLeft->getPitch (windowLeft.get()), ratio1);
+                ratio2 = correctedRatio (interval2, key, scale, detectorRight->getPitch (windowRight.get()), ratio2);
+                shiftWindow (windowLeft.get());
+                shiftWindow (windowRight.get());
+            }
+        }
+    }
+
+    ratio1Out = ratio1;
+    ratio2Out = ratio2;
+}
