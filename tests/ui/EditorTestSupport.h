@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace juce
+{
+// The framework's own message pump step; plug-in builds have no modal loops,
+// so the editor tests drive the queue with it directly.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace EditorTestSupport
+{
+/** Delivers what is queued (clicks, async menu results, modal callbacks). */
+inline void pumpMessages()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+/** The front-most modal component that matches, or nullptr. */
+inline juce::Component* findModal (const std::function<bool (juce::Component&)>& matches)
+{
+    for (int i = 0; i < juce::Component::getNumCurrentlyModalComponents(); ++i)
+        if (auto* modal = juce::Component::getCurrentlyModalComponent (i); modal != nullptr && matches (*modal))
+            return modal;
+    return nullptr;
+}
+
+/** An open popup menu window (the framework names them "menu"). */
+inline juce::Component* findOpenMenu()
+{
+    return findModal ([] (juce::Component& c) { return c.getName() == "menu"; });
+}
+
+/** Ends every modal component left open by a test. */
+inline void closeAllModals()
+{
+    for (int guard = 0; guard < 20; ++guard)
+    {
+        auto* modal = findModal ([] (juce::Component&) { return true; });
+        if (modal == nullptr)
+            return;
+        modal->exitModalState (0);
+        pumpMessages();
+    }
+}
+} // namespace EditorTestSupport
