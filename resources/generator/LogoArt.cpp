@@ -40,7 +40,7 @@ void LogoArt::paintFrame (juce::Graphics& g, float progress)
     const auto facets = LogoMark::facets (markBounds);
     for (size_t i = 0; i < facets.size(); ++i)
     {
-        const float arrival = easedStep (progress, 0.04f + 0.085f * (float) i, 0.32f);
+        const float arrival = easedStep (progress, 0.09f * (float) i, 0.32f);
         if (arrival <= 0.0f)
             continue;
 
