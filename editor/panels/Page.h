@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ProgramAccess.h"
+#include "plugin/SharedConstants.h"
+#include "ui_kit/Button/Copy.h"
+#include "ui_kit/LookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
@@ -13,22 +16,22 @@ namespace Zorvan
     other one. The owner attaches the page buttons' clicks (the page switch
     needs the preset list, which lives beside this component). */
 template <typename ProcessorType>
-class Page : public juce::Component
+class Page : public juce::Component,
+             private juce::Value::Listener
 {
 public:
     /** Page buttons draw only their letter: white when on, dim when off,
         grey under the pointer. */
-    class LookAndFeel : public juce::LookAndFeel_V4
+    class LookAndFeel : public Zorvan::LookAndFeel
     {
     public:
         void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) override {}
 
         void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isOver, bool) override
         {
-            const juce::Colour grey (0xffa5a4a4);
             g.setFont (getTextButtonFont (button, button.getHeight()));
-            g.setColour (isOver ? grey
-                                : (button.getToggleState() ? juce::Colours::white : grey.darker (0.5f)));
+            g.setColour (isOver ? greyColour
+                                : (button.getToggleState() ? juce::Colours::white : greyColour.darker (0.5f)));
             g.drawFittedText (button.getButtonText(), 0, 0, button.getWidth(), button.getHeight(),
                               juce::Justification::centred, 1, 1.0f);
         }
@@ -37,7 +40,7 @@ public:
     explicit Page (ProcessorType& processorToUse)
         : processor (processorToUse)
     {
-        copyButton_ = std::make_unique<juce::TextButton>();
+        copyButton_ = std::make_unique<Zorvan::Button::Copy>();
         copyButton_->setBufferedToImage (true);
         addAndMakeVisible (*copyButton_);
 
@@ -54,10 +57,17 @@ public:
 
         copyButton_->onClick = [this] { copyFromActivePage(); };
         lightActivePage();
+
+        // Whoever points the arrow at the active page (the editor's refresh
+        // after a host program change or a state restore) relights the page
+        // buttons with it, so a lit button never names a page that is not
+        // active.
+        copyButton_->getToggleStateValue().addListener (this);
     }
 
     ~Page() override
     {
+        copyButton_->getToggleStateValue().removeListener (this);
         for (auto& button : pageButtons_)
             button->setLookAndFeel (nullptr);
     }
@@ -89,10 +99,12 @@ public:
 
     ProcessorType& processor;
     std::array<std::unique_ptr<juce::TextButton>, 2> pageButtons_;
-    std::unique_ptr<juce::Button> copyButton_;
+    std::unique_ptr<Zorvan::Button::Copy> copyButton_;
     const juce::StringArray pageNames_ { "A", "B" };
 
 private:
+    void valueChanged (juce::Value&) override { lightActivePage(); }
+
     void copyFromActivePage()
     {
         // The page the processor calls active is the truth: a host program

@@ -5,6 +5,10 @@
 #include "PresetMenu.h"
 #include "ProgramAccess.h"
 #include "TopOptions.h"
+#include "AboutBox.h"
+#include "plugin/SharedConstants.h"
+#include "ui_kit/Button/Gear.h"
+#include "ui_kit/Button/Logo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -23,7 +27,8 @@ public:
     {
         setComponentID ("TOP");
 
-        logoButton_ = std::make_unique<juce::TextButton>();
+        logoButton_ = std::make_unique<Zorvan::Button::Logo>();
+        logoButton_->onClick = [this] { About::showAboutBox (&editor, options.showExtraCredit); };
         addAndMakeVisible (*logoButton_);
 
         presetMenu_ = std::make_unique<Menu::Preset<ProcessorType, EditorType>> (processor, editor,
@@ -33,20 +38,21 @@ public:
 
         presetList_ = std::make_unique<List::Preset<ProcessorType, EditorType>> (processor, editor);
         addAndMakeVisible (*presetList_);
+        presetMenu_->setPresetList (presetList_.get());
 
         pageSelector_ = std::make_unique<Zorvan::Page<ProcessorType>> (processor);
         addAndMakeVisible (*pageSelector_);
         pageSelector_->pageButtons_[0]->onClick = [this] { selectPage (0); };
         pageSelector_->pageButtons_[1]->onClick = [this] { selectPage (1); };
 
-        gearButton_ = std::make_unique<juce::TextButton>();
+        gearButton_ = std::make_unique<Zorvan::Button::Gear>();
         addChildComponent (*gearButton_);
         gearButton_->setVisible (options.showGear);
     }
 
     ~Top() override = default;
 
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    void paint (juce::Graphics& g) override { g.fillAll (blackColour); }
 
     void resized() override
     {
@@ -62,16 +68,22 @@ public:
     }
 
     /** Makes page 0 (A) or 1 (B) active and reapplies its stored values. */
-    void selectPage (int) {}
+    void selectPage (int page)
+    {
+        using Access = ProgramAccess<ProcessorType>;
+        Access::switchToPage (processor, page);
+        presetList_->showPresetName (Access::activePresetPath (processor));
+        pageSelector_->lightActivePage();
+    }
 
     ProcessorType& processor;
     EditorType& editor;
     TopOptions options;
-    std::unique_ptr<juce::Button> logoButton_;
+    std::unique_ptr<Zorvan::Button::Logo> logoButton_;
     std::unique_ptr<Menu::Preset<ProcessorType, EditorType>> presetMenu_;
     std::unique_ptr<List::Preset<ProcessorType, EditorType>> presetList_;
     std::unique_ptr<Zorvan::Page<ProcessorType>> pageSelector_;
-    std::unique_ptr<juce::Button> gearButton_;
+    std::unique_ptr<Zorvan::Button::Gear> gearButton_;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Top)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "PresetFolder.h"
 #include "ProgramAccess.h"
+#include "ui_kit/MessageBoxes.h"
+#include "ui_kit/Button/Next.h"
+#include "ui_kit/Button/Prev.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -8,12 +12,15 @@
 namespace Zorvan::List
 {
 /** The preset combo box of the top bar with its previous and next buttons.
-    Item k of the box (identifier k) stands for presetFiles_[k - 1]; the list
-    is rebuilt from the user preset folder whenever the box is pressed, so it
-    always shows what is on disk when it opens. */
+    Item index i (identifier i + 1) stands for presetFiles_[i]; the list is
+    rebuilt from the user preset folder whenever the box is pressed, so it
+    always shows what is on disk when it opens. Choosing an item loads that
+    file into the active page of the current program. */
 template <typename ProcessorType, typename EditorType>
 class Preset : public juce::Component
 {
+    using Access = Pavlore::Panel::ProgramAccess<ProcessorType>;
+
 public:
     /** Rescans the folder on every press, before the list opens. */
     class ComboBox : public juce::ComboBox
@@ -41,7 +48,8 @@ public:
 
         for (int step : { -1, 1 })
         {
-            auto* button = navButtons_.add (new juce::TextButton (step < 0 ? "<" : ">"));
+            auto* button = navButtons_.add (step < 0 ? static_cast<juce::Button*> (new Zorvan::Button::Prev())
+                                                     : static_cast<juce::Button*> (new Zorvan::Button::Next()));
             addAndMakeVisible (button);
             button->onClick = [this, step] { stepBy (step); };
         }
@@ -61,16 +69,112 @@ public:
     {
         const int w = getWidth(), h = juce::jmax (getHeight() - 6, 0);
         comboBox_->setBounds (0, 3, juce::jmax (w, 0), h);
-        navButtons_[0]->setBounds (w - 30, 3, 12, h);
-        navButtons_[1]->setBounds (w - 18, 3, 12, h);
+        navButtons_[0]->setBounds (w - 30, 3, juce::jmax (juce::jmin (12, w - 6 - (w - 30)), 0), h);
+        navButtons_[1]->setBounds (w - 18, 3, juce::jmax (juce::jmin (12, w - 6 - (w - 18)), 0), h);
     }
 
-    void refreshPresetList() {}
-    void showPresetName (const juce::String&) {}
-    void updateModifiedMark() {}
-    void loadPresetAt (int) {}
-    int indexOfPreset (const juce::String&) const { return -1; }
-    void updatePrevNextButtons (int) {}
+    /** Rescans the preset folder, rebuilds the items, selects the active
+        page's preset and updates the buttons and the modified mark. */
+    void refreshPresetList()
+    {
+        presetFiles_.clear();
+        comboBox_->clear (juce::dontSendNotification);
+
+        int counter = 0;
+        PresetFolder::scanPresetFolder (*comboBox_->getRootMenu(), PresetFolder::folder(), counter,
+                                        PresetFolder::filePattern(), presetFiles_, true);
+
+        comboBox_->setSelectedItemIndex (indexOfPreset (Access::activePresetPath (processor)),
+                                         juce::dontSendNotification);
+        updatePrevNextButtons (comboBox_->getSelectedItemIndex());
+        updateModifiedMark();
+    }
+
+    /** Shows the name of the preset at path, without loading anything. */
+    void showPresetName (const juce::String& path)
+    {
+        const int index = indexOfPreset (path);
+        const auto name = juce::isPositiveAndBelow (index, presetFiles_.size())
+                              ? presetFiles_.getReference (index).getFileNameWithoutExtension()
+                              : juce::String();
+        comboBox_->setText (name, juce::dontSendNotification);
+    }
+
+    /** Marks the active page's preset with "*" while the live values differ
+        from its file, and takes the mark away when they match again. */
+    void updateModifiedMark()
+    {
+        const int index = indexOfPreset (Access::activePresetPath (processor));
+        if (! juce::isPositiveAndBelow (index, presetFiles_.size()))
+            return;
+
+        const auto file = presetFiles_[index];
+        if (! file.existsAsFile())
+            return;
+
+        const auto document = juce::XmlDocument::parse (file);
+        const auto name = file.getFileNameWithoutExtension();
+
+        if (Access::isPresetModified (processor, document.get()))
+        {
+            comboBox_->changeItemText (index + 1, name + "*");
+            comboBox_->setText (name + "*", juce::dontSendNotification);
+        }
+        else if (comboBox_->getText() != name)
+        {
+            comboBox_->changeItemText (index + 1, name);
+            comboBox_->setText (name, juce::dontSendNotification);
+        }
+    }
+
+    /** Loads presetFiles_[index] into the active page. A file that is
+        missing, does not parse or is refused leaves the page's preset as it
+        was, so a later "Save Preset" cannot overwrite a file that is not
+        ours. */
+    void loadPresetAt (int index)
+    {
+        Access::raiseControlRefresh (processor);
+        Access::raiseModifiedCheck (processor);
+        processor.updateHostDisplay();
+
+        if (! juce::isPositiveAndBelow (index, presetFiles_.size()))
+            return;
+
+        const auto file = presetFiles_[index];
+        if (! file.existsAsFile())
+            return;
+
+        const auto document = juce::XmlDocument::parse (file);
+        bool newerVersion = false;
+
+        if (! Access::loadPreset (processor, document.get(), newerVersion))
+        {
+            showPresetName (Access::activePresetPath (processor));
+            return;
+        }
+
+        Access::setActivePresetPath (processor, file.getFullPathName());
+
+        if (newerVersion)
+            Zorvan::showNewerVersionWarning (file.getFileName(), nullptr, {});
+    }
+
+    /** The index in presetFiles_ of a preset path; failing that, the index of
+        the default preset; failing that, -1. */
+    int indexOfPreset (const juce::String& path) const
+    {
+        const int index = PresetFolder::indexOfFile (presetFiles_, Access::resolve (path));
+        return index >= 0 ? index : PresetFolder::indexOfFile (presetFiles_, PresetFolder::defaultPresetFile());
+    }
+
+    /** Previous is off on the first item, next on the last; with no items
+        and nothing selected, -1 counts as the last. */
+    void updatePrevNextButtons (int index)
+    {
+        const int lastIndex = comboBox_->getNumItems() - 1;
+        navButtons_[0]->setEnabled (index != 0);
+        navButtons_[1]->setEnabled (index == 0 || index != lastIndex);
+    }
 
     ProcessorType& processor;
     EditorType& editor;
@@ -79,7 +183,13 @@ public:
     std::unique_ptr<ComboBox> comboBox_;
 
 private:
-    void stepBy (int) {}
+    // Steps from the active page's preset rather than from what the box
+    // shows: after a failed load or a save elsewhere the two can differ.
+    void stepBy (int step)
+    {
+        const int index = indexOfPreset (Access::activePresetPath (processor));
+        comboBox_->setSelectedItemIndex (index + step, juce::sendNotificationAsync);
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)
 };

@@ -2,8 +2,13 @@
 
 #include "MenuLookAndFeel.h"
 #include "ProgramAccess.h"
+#include "plugin/ProductInfo.h"
+#include "plugin/SharedConstants.h"
+#include "ui_kit/Button/Hamburger.h"
+#include "ui_kit/MessageBoxes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -15,6 +20,8 @@ namespace Zorvan::Pavlore::Menu
 template <typename ProcessorType, typename EditorType>
 class Preset : public juce::Component
 {
+    using Access = Panel::ProgramAccess<ProcessorType>;
+
 public:
     enum ItemId
     {
@@ -34,7 +41,8 @@ public:
     Preset (ProcessorType& processorToUse, EditorType& editorToUse, int baseWidthToUse, int baseHeightToUse)
         : processor (processorToUse), editor (editorToUse), baseWidth (baseWidthToUse), baseHeight (baseHeightToUse)
     {
-        hamburgerButton_ = std::make_unique<juce::TextButton> ("=");
+        buildMenuItemTexts();
+        hamburgerButton_ = std::make_unique<Zorvan::Button::Hamburger>();
         addAndMakeVisible (*hamburgerButton_);
         hamburgerButton_->onClick = [this] { showTopMenu(); };
     }
@@ -44,10 +52,103 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override { hamburgerButton_->setBounds (getLocalBounds()); }
 
-    void showTopMenu() {}
-    void handleTopMenuResult (int) {}
-    /** Writes the active page as a preset file; false when it was not written. */
-    bool savePresetToFile (const juce::String&) { return false; }
+    /** The preset list that a save rescans and selects from; the top bar
+        hands it over once both exist. */
+    template <typename ListType>
+    void setPresetList (ListType* list)
+    {
+        refreshList = [list] { list->refreshPresetList(); };
+        showName = [list] (const juce::String& path) { list->showPresetName (path); };
+    }
+
+    /** Shows the top menu at the menu button; the choice arrives later. */
+    void showTopMenu()
+    {
+        juce::PopupMenu menu, sizeMenu;
+        for (int id : std::initializer_list<int> { savePresetId, savePresetAsId, 0, presetFolderId, 0, userManualId, 0, visitSiteId, 0 })
+            addItemOrSeparator (menu, id);
+        for (int id : std::initializer_list<int> { resizeSmallId, resizeMediumId, resizeLargeId, resizeXLargeId, 0, setDefaultSizeId })
+            addItemOrSeparator (sizeMenu, id);
+
+        menu.addSubMenu (itemTexts_[sizeMenuId], sizeMenu, true);
+        menu.addSeparator();
+        menu.setLookAndFeel (&lookAndFeel_);
+
+        juce::Component::SafePointer<Preset> safeThis (this);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (hamburgerButton_.get()),
+                            [safeThis] (int result)
+                            {
+                                if (safeThis != nullptr)
+                                    safeThis->handleTopMenuResult (result);
+                            });
+    }
+
+    /** Carries out a menu choice; 0 (dismissed) and unknown identifiers do
+        nothing. */
+    void handleTopMenuResult (int id)
+    {
+        switch (id)
+        {
+            case savePresetId: askAndSavePreset(); break;
+            case savePresetAsId: chooseFileAndSavePreset(); break;
+            case presetFolderId: ProductInfo::presetsFolder().getChildFile (ProductInfo::productId).startAsProcess(); break;
+            case userManualId: openUserManual(); break;
+            case visitSiteId: juce::URL (ProductInfo::makerSiteUrl).launchInDefaultBrowser(); break;
+            case resizeSmallId: resizeEditor (0.7071); break;
+            case resizeMediumId: editor.setSize (baseWidth, baseHeight); break;
+            case resizeLargeId: resizeEditor (1.4142); break;
+            case resizeXLargeId: editor.setSize (2 * baseWidth, 2 * baseHeight); break;
+            case setDefaultSizeId: storeCurrentSizeAsDefault(); break;
+            default: break;
+        }
+    }
+
+    /** Writes the active page as a preset file at path (relative paths lie
+        in the user preset folder) and makes it the page's preset. A write
+        that fails is reported and leaves the page's preset as it was.
+        Returns whether the file was written. */
+    bool savePresetToFile (const juce::String& path)
+    {
+        const auto document = Access::createPresetXml (processor);
+        const auto target = Access::resolve (path);
+
+        target.getParentDirectory().createDirectory();
+        if (document == nullptr || ! document->writeTo (target))
+        {
+            Zorvan::showOkNotice (NoticeText::productDisplayName,
+                                  "The preset could not be saved to\n" + target.getFullPathName(),
+                                  this, {}, (int) juce::MessageBoxIconType::WarningIcon);
+            return false;
+        }
+
+        Access::setActivePresetPath (processor, path);
+        Access::raiseModifiedCheck (processor);
+
+        if (refreshList)
+        {
+            refreshList();
+            showName (path);
+        }
+        return true;
+    }
+
+    /** What "Save Preset As..." does with the file chosen in its dialog: an
+        empty choice (the dialog was cancelled) does nothing, and a name typed
+        without an extension gets the preset extension, so the preset shows
+        up in the list. */
+    void saveToChosenFile (const juce::File& chosen)
+    {
+        if (chosen.getFileName().isEmpty())
+            return;
+
+        const auto target = chosen.getFileExtension().isEmpty()
+                                ? chosen.withFileExtension (Access::presetExtension (processor))
+                                : chosen;
+        savePresetToFile (target.getFullPathName());
+    }
+
+    /** The dialog of the last "Save Preset As...", or nullptr. */
+    juce::FileChooser* getFileChooser() const noexcept { return fileChooser_.get(); }
 
     ProcessorType& processor;
     EditorType& editor;
@@ -57,10 +158,90 @@ private:
     LookAndFeel lookAndFeel_;
 
 public:
-    std::unique_ptr<juce::Button> hamburgerButton_;
+    std::unique_ptr<Zorvan::Button::Hamburger> hamburgerButton_;
 
 private:
     std::unique_ptr<juce::FileChooser> fileChooser_;
+    IndexTextMap itemTexts_;
+    std::function<void()> refreshList;
+    std::function<void (const juce::String&)> showName;
+
+    void buildMenuItemTexts()
+    {
+        itemTexts_ = IndexTextMap { { savePresetId, "Save Preset" },
+                                    { savePresetAsId, "Save Preset As..." },
+                                    { presetFolderId, "Go to Preset Folder..." },
+                                    { resizeSmallId, "Resize to Small" },
+                                    { resizeMediumId, "Resize to Medium" },
+                                    { resizeLargeId, "Resize to Large" },
+                                    { resizeXLargeId, "Resize to X-Large" },
+                                    { setDefaultSizeId, "Set current as default" },
+                                    { userManualId, "User Manual" },
+                                    { visitSiteId, "Visit Zorvan" },
+                                    { sizeMenuId, "User Interface Size" } };
+    }
+
+    void addItemOrSeparator (juce::PopupMenu& menu, int id) const
+    {
+        if (id == 0)
+            menu.addSeparator();
+        else
+            menu.addItem (id, itemTexts_[id], true, false);
+    }
+
+    void askAndSavePreset()
+    {
+        const auto path = Access::activePresetPath (processor);
+        juce::Component::SafePointer<Preset> safeThis (this);
+        Zorvan::askOverwritePreset (Access::resolve (path).getFileNameWithoutExtension(), this,
+                                    [safeThis, path] (int answer)
+                                    {
+                                        if (answer == 0 && safeThis != nullptr)
+                                            safeThis->savePresetToFile (path);
+                                    });
+    }
+
+    void chooseFileAndSavePreset()
+    {
+        const auto folder = ProductInfo::presetsFolder().getChildFile (ProductInfo::productId);
+        if (! folder.isDirectory())
+            folder.createDirectory();
+
+        fileChooser_ = std::make_unique<juce::FileChooser> ("Save", folder, "*." + Access::presetExtension (processor),
+                                                            true, false, nullptr);
+        juce::Component::SafePointer<Preset> safeThis (this);
+        fileChooser_->launchAsync (juce::FileBrowserComponent::saveMode,
+                                   [safeThis] (const juce::FileChooser& chooser)
+                                   {
+                                       if (safeThis != nullptr)
+                                           safeThis->saveToChosenFile (chooser.getResult());
+                                   });
+    }
+
+    void openUserManual()
+    {
+        const auto manual = ProductInfo::userManualsFolder().getChildFile (ProductInfo::productId + " Manual.pdf");
+        if (manual.existsAsFile())
+            manual.startAsProcess();
+        else
+            Zorvan::showUserManualNotFound (nullptr);
+    }
+
+    void resizeEditor (double factor)
+    {
+        // nearbyint rounds halves to even under the default rounding mode.
+        editor.setSize ((int) std::nearbyint (baseWidth * factor), (int) std::nearbyint (baseHeight * factor));
+    }
+
+    void storeCurrentSizeAsDefault()
+    {
+        // The editor's own size: the top-level window of a Linux host or of
+        // the Standalone adds a title bar, which would make the stored size
+        // taller than any editor.
+        editor.defaultWidth = editor.getWidth();
+        editor.defaultHeight = editor.getHeight();
+        editor.savePluginProperties();
+    }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)
 };

@@ -9,6 +9,8 @@ namespace
 {
 struct StandInEditor : juce::Component
 {
+    int defaultWidth = 530, defaultHeight = 650;
+    void savePluginProperties() {}
 };
 
 TEST (PanelHeaders, TopBarAndSettingsPanelBuildForAProcessor)
