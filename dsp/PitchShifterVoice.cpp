@@ -102,7 +102,7 @@ void PitchShifterVoice::voiceStepUnlinked (double left, double right, float rati
     outRight = outR[0];
 }
 
-template <int NumRings>
+template <std::size_t NumRings>
 void PitchShifterVoice::readerStep (Reader& reader, const float* const (&rings)[NumRings],
                                     float* const (&tails)[NumRings], const float* searchRing,
                                     int w, float ratio, int crossfadeLength,
@@ -140,7 +140,7 @@ void PitchShifterVoice::readerStep (Reader& reader, const float* const (&rings)[
     const int index0 = readIndex % J;
     const int index1 = (index0 + 1) % J;
 
-    for (int ring = 0; ring < NumRings; ++ring)
+    for (std::size_t ring = 0; ring < NumRings; ++ring)
     {
         const float* r = rings[ring];
         outputs[ring] = (1.0f - frac) * r[index0] + frac * r[index1];
@@ -162,7 +162,7 @@ void PitchShifterVoice::readerStep (Reader& reader, const float* const (&rings)[
         const int tail0 = std::min (std::max (i, 0), lastTail);
         const int tail1 = std::min (std::max (i + 1, 0), lastTail);
 
-        for (int ring = 0; ring < NumRings; ++ring)
+        for (std::size_t ring = 0; ring < NumRings; ++ring)
         {
             const float* tail = tails[ring];
             const float faded = ((1.0f - g) * tail[tail0] + g * tail[tail1]) * (1.0f - c);
@@ -176,7 +176,7 @@ void PitchShifterVoice::readerStep (Reader& reader, const float* const (&rings)[
     reader.readPosition = position + ratio;
 }
 
-template <int NumRings>
+template <std::size_t NumRings>
 int PitchShifterVoice::spliceUp (const float* const (&rings)[NumRings], float* const (&tails)[NumRings],
                                  const float* searchRing, int readIndex, int writerAhead) noexcept
 {
@@ -196,14 +196,14 @@ int PitchShifterVoice::spliceUp (const float* const (&rings)[NumRings], float* c
 
     // The tail is copied before the jump: it is what the reader would have
     // played next, and the crossfade fades out of it.
-    for (int ring = 0; ring < NumRings; ++ring)
+    for (std::size_t ring = 0; ring < NumRings; ++ring)
         SpliceSearch::copyRingSegment (tails[ring], rings[ring], 0, U, J, readIndex);
 
     const int best = SpliceSearch::findSpliceOffset (reference, candidates, regionLength, U, sizes.searchStep);
     return wrap (best + writerAhead + readIndex + U);
 }
 
-template <int NumRings>
+template <std::size_t NumRings>
 int PitchShifterVoice::spliceDown (const float* const (&rings)[NumRings], float* const (&tails)[NumRings],
                                    const float* searchRing, int readIndex) noexcept
 {
@@ -219,7 +219,7 @@ int PitchShifterVoice::spliceDown (const float* const (&rings)[NumRings], float*
     std::fill (candidates, candidates + J, 0.0f);
     SpliceSearch::copyRingSegment (candidates, searchRing, 0, G, J, readIndex);
 
-    for (int ring = 0; ring < NumRings; ++ring)
+    for (std::size_t ring = 0; ring < NumRings; ++ring)
         SpliceSearch::copyRingSegment (tails[ring], rings[ring], 0, V, J, readIndex);
 
     const int best = SpliceSearch::findSpliceOffset (reference, candidates, G, V, sizes.searchStep);

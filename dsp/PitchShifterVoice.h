@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "dsp/PitchShifterSizes.h"
@@ -54,16 +55,16 @@ public:
     const PitchShifterSizes& getSizes() const noexcept { return sizes; }
 
 private:
-    template <int NumRings>
+    template <std::size_t NumRings>
     void readerStep (Reader& reader, const float* const (&rings)[NumRings], float* const (&tails)[NumRings],
                      const float* searchRing, int w, float ratio, int crossfadeLength,
                      double (&outputs)[NumRings]) noexcept;
 
-    template <int NumRings>
+    template <std::size_t NumRings>
     int spliceUp (const float* const (&rings)[NumRings], float* const (&tails)[NumRings],
                   const float* searchRing, int readIndex, int writerAhead) noexcept;
 
-    template <int NumRings>
+    template <std::size_t NumRings>
     int spliceDown (const float* const (&rings)[NumRings], float* const (&tails)[NumRings],
                     const float* searchRing, int readIndex) noexcept;
 

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "dsp/BiquadFilter.h"
+#include "dsp/BiquadFilterRT.h"
+#include "dsp/HarmonyPitchTracker.h"
 #include "dsp/ModuleModel.h"
+#include "dsp/PitchShifterSizes.h"
+#include "dsp/PitchShifterVoice.h"
+#include "dsp/SampleDelay.h"
+#include "dsp/SmoothVolume.h"
+#include "dsp/SpliceSearch.h"
 
 /** The harmonizer engine: follows the pitch of a monophonic input, shifts two
     copies of it by scale-corrected intervals, delays, levels and pans each
@@ -108,8 +116,75 @@ public:
     float getOutputGain() const noexcept                { return outputGain; }
     bool isLinkOn() const noexcept                      { return linkOn; }
     float getReferenceFrequency() const noexcept        { return referenceFrequency; }
+    float getTrackerReferenceFrequency() const noexcept { return pitchTracker.getReferenceFrequency(); }
+    int getHarmony1DelaySamples() const noexcept        { return voice1Delay.getDelaySamples(); }
+    int getHarmony2DelaySamples() const noexcept        { return voice2Delay.getDelaySamples(); }
+    int getMaxInputCopyLength() const noexcept          { return inputCopyCapacity; }
+
+    /** Length in samples of the on/off crossfade at the current rate. */
+    int getFadeLength() const noexcept;
+
+    /** The pitch-shifter sizes in use (they follow the sample rate). */
+    const PitchShifterSizes& getShifterSizes() const noexcept { return sizes; }
+
+    /** Left and right gains for a pan value 0..1: equal power, unity at the
+        centre, +3 dB on one side at the extremes. */
+    static void computePanGains (float pan, float& leftGain, float& rightGain) noexcept;
 
 private:
+    //==============================================================================
+    // Settings a core reads once at the start of its block.
+    struct BlockSettings
+    {
+        bool dryIn = false;
+        int key = 0;
+        int scale = 0;
+        int crossfade1 = 0;
+        int crossfade2 = 0;
+        float dryLeft = 1.0f, dryRight = 1.0f;
+        float voice1Left = 1.0f, voice1Right = 1.0f;
+        float voice2Left = 1.0f, voice2Right = 1.0f;
+    };
+
+    /** How many samples of each line of a voice delay were written since the
+        last engine reset. Reads older than that are silenced instead of
+        clearing seconds of line on every reset: the same output, without
+        touching megabytes of memory on the audio thread. */
+    struct DelayFill
+    {
+        int left = 0;
+        int right = 0;
+    };
+
+    BlockSettings beginBlock (bool stereo);
+    void processCoreMono (float* samples, int numSamples) noexcept;
+    void processCoreStereo (float* left, float* right, int numSamples) noexcept;
+
+    template <bool Linked>
+    void runStereoChain (float* left, float* right, int numSamples, const BlockSettings& block) noexcept;
+
+    void updateBypass() noexcept;
+    void mixFade (float* const* channels, const float* const* copies, int numChannels, int numSamples) noexcept;
+    void applyVoiceDelay (SampleDelay& line, float ms);
+    bool ensureInputCopies (int numSamples);
+
+    static void delayVoiceMono (SampleDelay& line, DelayFill& fill, double& sample) noexcept;
+    static void delayVoiceStereo (SampleDelay& line, DelayFill& fill, double& left, double& right) noexcept;
+
+    //==============================================================================
+    // Components.
+    BiquadFilter detectorHighPass;
+    BiquadFilter detectorLowPass;
+    BiquadFilter voiceLowPass;
+    HarmonyPitchTracker pitchTracker;
+    BiquadFilterRT outputLowPass;
+    SmoothVolume outputGainSmoother;
+    SmoothVolume voice1GainSmoother, voice2GainSmoother, dryGainSmoother;
+    SampleDelay shifterInputDelay { 16 };
+    SampleDelay voice1Delay { 4000 };
+    SampleDelay voice2Delay { 4000 };
+    DelayFill voice1DelayFill, voice2DelayFill;
+
     //==============================================================================
     // Parameter state in engine units.
     bool onRequested = true;
@@ -131,10 +206,28 @@ private:
     bool linkOn = true;
     float referenceFrequency = 440.0f;
 
+    //==============================================================================
+    // Block bookkeeping.
+    int harmony1Interval = 0;
+    int harmony2Interval = 0;
+    int lastKeyIndex = -1;
+    int lastHarmony1Interval = -1;
+    int lastHarmony2Interval = -1;
+    bool lastLinkOn = false;
+
+    //==============================================================================
+    // Pitch shifters.
+    bool prepared = false;
+    PitchShifterSizes sizes;
+    SpliceSearch spliceSearch;
+    PitchShifterVoice voice1 { spliceSearch };
+    PitchShifterVoice voice2 { spliceSearch };
+
+    //==============================================================================
     // On/off crossfade.
     bool onApplied = false;
     int bypassState = bypassOff;
-    float fadeStep = 0.0f;
+    float fadeStep = 1.0f / 198.0f;
     float wetGain = 0.0f;
     float bypassDryGain = 1.0f;
     float* leftInputCopy = nullptr;

@@ -1,0 +1,602 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "dsp/SmartHarmonizer.h"
+#include "support/AudioMeasure.h"
+
+namespace
+{
+using P = SmartHarmonizer::ParameterIndex;
+using Settings = std::map<int, float>;
+
+// Normalised values of the choice parameters.
+float note (int index)      { return (float) index / 16.0f; }
+float keyOf (int index)     { return (float) index / 11.0f; }
+float scaleOf (int index)   { return (float) index / 17.0f; }
+
+constexpr int unison = 8, thirdUp = 10, fifthUp = 12, octaveUp = 16, octaveDown = 0, fifthDown = 4;
+
+/** Prepares an engine the way the processor does: rate, block size, then the
+    whole parameter set framed by resetAll and applyAllParameters. Parameters
+    not named keep their defaults. */
+void prepare (SmartHarmonizer& h, float rate, int blockSize, const Settings& settings)
+{
+    h.setSampleRate (rate);
+    h.setMaxBlockSize (blockSize, true);
+    h.resetAll();
+    for (int i = 0; i < SmartHarmonizer::NumParameters; ++i)
+    {
+        const auto it = settings.find (i);
+        h.setParameter (i, it != settings.end() ? it->second : h.getDefaultParameterValue (i));
+    }
+    h.applyAllParameters();
+}
+
+/** A single change as the processor makes it between blocks. */
+void change (SmartHarmonizer& h, int index, float value)
+{
+    h.setParameter (index, value);
+    h.updateParameter (index);
+}
+
+void runMono (SmartHarmonizer& h, std::vector<float>& audio, int blockSize)
+{
+    for (size_t start = 0; start < audio.size(); start += (size_t) blockSize)
+        h.processMono (audio.data() + start, (int) std::min ((size_t) blockSize, audio.size() - start));
+}
+
+void runStereo (SmartHarmonizer& h, std::vector<float>& left, std::vector<float>& right, int blockSize)
+{
+    for (size_t start = 0; start < left.size(); start += (size_t) blockSize)
+    {
+        const int n = (int) std::min ((size_t) blockSize, left.size() - start);
+        h.processStereo (left.data() + start, right.data() + start, n);
+    }
+}
+
+std::vector<float> processedMono (float rate, const Settings& settings, std::vector<float> audio, int blockSize = 512)
+{
+    SmartHarmonizer h;
+    prepare (h, rate, blockSize, settings);
+    runMono (h, audio, blockSize);
+    return audio;
+}
+
+/** Only voice 1 sounds, at the given note choice. */
+Settings voice1Only (int noteChoice)
+{
+    return { { P::DryLevel, 0.0f }, { P::Harmony1Note, note (noteChoice) }, { P::Harmony1Level, 0.5f },
+             { P::Harmony2Level, 0.0f } };
+}
+
+double measuredPitch (const std::vector<float>& audio, float rate, int skip)
+{
+    return AudioMeasure::fftPeakFrequency (audio.data() + skip, (int) audio.size() - skip, rate, 60.0, 1500.0);
+}
+} // namespace
+
+//==============================================================================
+TEST (SmartHarmonizer, MapsNormalisedValuesToEngineSettings)
+{
+    SmartHarmonizer h;
+    h.setSampleRate (44100.0f);
+
+    h.setParameter (P::Key, 0.5f);           EXPECT_EQ (h.getKeyIndex(), 6);          // 5.5 rounds up
+    h.setParameter (P::Harmony1Note, 0.5f);  EXPECT_EQ (h.getHarmony1NoteIndex(), 8);
+    h.setParameter (P::Harmony2Note, 1.0f);  EXPECT_EQ (h.getHarmony2NoteIndex(), 16);
+    h.setParameter (P::Scale, 1.0f);         EXPECT_EQ (h.getScaleIndex(), 17);
+    h.setParameter (P::DryLevel, 0.25f);     EXPECT_FLOAT_EQ (h.getDryGain(), 0.5f);
+    h.setParameter (P::Level, 1.0f);         EXPECT_FLOAT_EQ (h.getOutputGain(), 2.0f);
+
+    struct Case { float x; float hz; };
+    for (const Case c : { Case { 0.0f, 100.0f }, Case { 0.5f, 2090.0f }, Case { 1.0f, 20000.0f } })
+    {
+        h.setParameter (P::LowpassFreq, c.x);
+        EXPECT_NEAR (h.getLowpassFrequency(), c.hz, 0.01f) << c.x;
+    }
+
+    for (const Case c : { Case { 0.0f, 400.0f }, Case { 0.5f, 440.0f }, Case { 1.0f, 480.0f } })
+    {
+        h.setParameter (P::ReferenceFrequency, c.x);
+        EXPECT_EQ (h.getReferenceFrequency(), c.hz);
+        EXPECT_EQ (h.getTrackerReferenceFrequency(), c.hz);
+    }
+
+    h.setReferenceFrequency (500.0f);
+    EXPECT_EQ (h.getReferenceFrequency(), 500.0f);
+    EXPECT_EQ (h.getTrackerReferenceFrequency(), 480.0f);
+
+    // Switches read exactly 0.5 as off.
+    h.setParameter (P::OnBypass, 0.5f);      EXPECT_FALSE (h.isOnRequested());
+    h.setParameter (P::LowpassDryIn, 0.5f);  EXPECT_FALSE (h.isLowpassDryIn());
+    h.setParameter (P::LinkOn, 0.5f);        EXPECT_FALSE (h.isLinkOn());
+    h.setParameter (P::LinkOn, 0.51f);       EXPECT_TRUE (h.isLinkOn());
+
+    h.setParameter (P::Harmony1Delay, 0.5f);
+    EXPECT_EQ (h.getHarmony1DelayMs(), 500.0f);
+    EXPECT_EQ (h.getHarmony1DelaySamples(), 22050);
+    h.setParameter (P::Harmony2Delay, 0.0004f);
+    EXPECT_EQ (h.getHarmony2DelaySamples(), 0);
+}
+
+TEST (SmartHarmonizer, IgnoresIndicesOutsideTheTable)
+{
+    SmartHarmonizer h;
+    std::vector<float> before (h.getParameters(), h.getParameters() + h.getNumParameters());
+
+    h.setParameter (18, 0.7f);
+    h.setParameter (-1, 0.7f);
+    h.updateParameter (18);
+    h.updateParameter (-1);
+
+    EXPECT_EQ (std::vector<float> (h.getParameters(), h.getParameters() + 18), before);
+    EXPECT_EQ (h.getDefaultParameterValue (18), 0.0f);
+    EXPECT_EQ (h.getDefaultParameterValue (-1), 0.0f);
+    EXPECT_TRUE (h.getParameterName (18).isEmpty());
+    EXPECT_EQ (h.getParameterName (7), "Harmony1Panning");
+    EXPECT_EQ (h.getModuleName(), "SmartHarmonizer");
+    EXPECT_EQ (h.getNumParameters(), 18);
+}
+
+TEST (SmartHarmonizer, ClampsOutOfRangeAndNotANumberParameterValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case { float value; float stored; };
+    const Case cases[] = { { nan, 0.0f }, { -3.0f, 0.0f }, { 1.5f, 1.0f }, { inf, 1.0f }, { -inf, 0.0f }, { 0.3f, 0.3f } };
+
+    for (const auto& c : cases)
+    {
+        SmartHarmonizer h;
+        Settings settings;
+        for (int i = 0; i < SmartHarmonizer::NumParameters; ++i)
+            settings[i] = c.value;
+        prepare (h, 44100.0f, 256, settings);
+
+        for (int i = 0; i < SmartHarmonizer::NumParameters; ++i)
+            EXPECT_EQ (h.getParameter (i), c.stored) << "index " << i << " value " << c.value;
+
+        // Pans index a table: out-of-range values must still give sane gains.
+        std::vector<float> left = AudioMeasure::sungTone (220.0, 44100.0, 8192);
+        std::vector<float> right = left;
+        change (h, P::OnBypass, 1.0f);
+        runStereo (h, left, right, 256);
+        for (size_t i = 0; i < left.size(); ++i)
+            ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << "value " << c.value << " sample " << i;
+    }
+}
+
+//==============================================================================
+TEST (SmartHarmonizer, DryPathAloneIsBitExactFromTheFirstSample)
+{
+    const Settings settings { { P::Harmony1Level, 0.0f }, { P::Harmony2Level, 0.0f }, { P::DryLevel, 0.5f },
+                              { P::Level, 0.5f }, { P::LowpassDryIn, 0.0f }, { P::Harmony1Note, note (octaveUp) } };
+    const auto input = AudioMeasure::noise (44100, 0.9, 11);
+
+    for (int blockSize : { 1, 100, 512 })
+    {
+        const auto out = processedMono (44100.0f, settings, input, blockSize);
+        for (size_t i = 0; i < input.size(); ++i)
+            ASSERT_EQ (out[i], input[i]) << "block " << blockSize << " sample " << i;
+    }
+}
+
+TEST (SmartHarmonizer, UnisonVoiceTrailsTheInputBy15MsPlusOneSample)
+{
+    struct Case { float rate; float delayParam; int firstNonZero; };
+    const Case cases[] = {
+        { 44100.0f, 0.0f, 663 },
+        { 48000.0f, 0.0f, 721 },
+        { 44100.0f, 0.01f, 663 + 441 },   // a 10 ms voice delay adds its samples
+        { 48000.0f, 0.25f, 721 + 12000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto settings = voice1Only (unison);
+        settings[P::Harmony1Delay] = c.delayParam;
+        const auto out = processedMono (c.rate, settings, AudioMeasure::impulse (20000, 0, 1.0));
+
+        for (int i = 0; i < c.firstNonZero; ++i)
+            ASSERT_EQ (out[(size_t) i], 0.0f) << c.rate << " Hz, sample " << i;
+        EXPECT_NE (out[(size_t) c.firstNonZero], 0.0f) << c.rate << " Hz";
+        EXPECT_GT (AudioMeasure::peak (out), 0.3) << c.rate << " Hz";
+    }
+}
+
+//==============================================================================
+TEST (SmartHarmonizer, ThirdAboveStaysInTheKeyAndScale)
+{
+    // Key C, Ionian (Major): the harmony is corrected to a scale note, so a
+    // "+3rd" above A is C (a minor third), not C# (a major third).
+    struct Case { double inHz; int noteChoice; double expectedHz; };
+    const Case cases[] = {
+        { 220.00, thirdUp, 261.63 },   // A -> C
+        { 220.00, fifthUp, 329.63 },   // A -> E
+        { 261.63, thirdUp, 329.63 },   // C -> E
+        { 293.66, thirdUp, 349.23 },   // D -> F
+        { 329.63, thirdUp, 392.00 },   // E -> G
+        { 246.94, thirdUp, 293.66 },   // B -> D
+        { 369.99, thirdUp, 466.16 },   // F# (anchor F) -> A#
+    };
+
+    for (const auto& c : cases)
+    {
+        auto settings = voice1Only (c.noteChoice);
+        settings[P::Key] = keyOf (0);
+        settings[P::Scale] = scaleOf (0);
+        const auto out = processedMono (44100.0f, settings, AudioMeasure::sine (c.inHz, 44100.0, 44100, 0.5));
+
+        const double measured = measuredPitch (out, 44100.0f, 8192);
+        EXPECT_NEAR (AudioMeasure::semitonesBetween (measured, c.expectedHz), 0.0, 0.15)
+            << c.inHz << " Hz in, choice " << c.noteChoice << ", measured " << measured;
+        EXPECT_NEAR (AudioMeasure::semitonesBetween (AudioMeasure::autocorrelationPitch (out.data() + 8192, 8192, 44100.0),
+                                                     c.expectedHz), 0.0, 0.3)
+            << "autocorrelation, " << c.inHz << " Hz in";
+    }
+}
+
+TEST (SmartHarmonizer, OctavesShiftASungToneAtEveryRate)
+{
+    struct Case { float rate; int noteChoice; double factor; };
+    const Case cases[] = {
+        { 44100.0f, octaveUp, 2.0 }, { 44100.0f, octaveDown, 0.5 },
+        { 48000.0f, octaveUp, 2.0 }, { 96000.0f, octaveDown, 0.5 }, { 96000.0f, fifthDown, 0.66742 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const double inHz = 246.94;   // B: every scale step below it is a scale note in C major
+        const int n = (int) c.rate;
+        const auto out = processedMono (c.rate, voice1Only (c.noteChoice), AudioMeasure::sungTone (inHz, c.rate, n, 0.5, 6));
+        const double measured = measuredPitch (out, c.rate, n / 4);
+        EXPECT_NEAR (AudioMeasure::semitonesBetween (measured, inHz * c.factor), 0.0, 0.15)
+            << c.rate << " Hz, choice " << c.noteChoice << ", measured " << measured;
+    }
+}
+
+TEST (SmartHarmonizer, UnlinkedStereoVoicesFollowTheirOwnChannel)
+{
+    // Left sings A, right sings C, key C major, both voices "+3rd". Voice 1
+    // (panned left) follows the left channel: A + minor third = C. Voice 2
+    // (panned right) follows the right channel: C + major third = E. Were
+    // they swapped, left would give C# and right D#.
+    const int n = 44100;
+    auto left = AudioMeasure::sine (220.0, 44100.0, n, 0.5);
+    auto right = AudioMeasure::sine (261.63, 44100.0, n, 0.5);
+
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 512, { { P::DryLevel, 0.0f }, { P::LinkOn, 0.0f },
+                                 { P::Harmony1Note, note (thirdUp) }, { P::Harmony1Level, 0.5f }, { P::Harmony1Panning, 0.0f },
+                                 { P::Harmony2Note, note (thirdUp) }, { P::Harmony2Level, 0.5f }, { P::Harmony2Panning, 1.0f } });
+    runStereo (h, left, right, 512);
+
+    EXPECT_NEAR (AudioMeasure::semitonesBetween (measuredPitch (left, 44100.0f, 8192), 261.63), 0.0, 0.15);
+    EXPECT_NEAR (AudioMeasure::semitonesBetween (measuredPitch (right, 44100.0f, 8192), 329.63), 0.0, 0.15);
+}
+
+TEST (SmartHarmonizer, StereoPanSpreadsTheDrySignalWithEqualPower)
+{
+    struct Case { float pan; double left; double right; };
+    const Case cases[] = { { 0.0f, 1.4142135, 0.0 }, { 0.25f, 1.2649, 0.6325 }, { 0.5f, 1.0, 1.0 }, { 1.0f, 0.0, 1.4142135 } };
+    const auto input = AudioMeasure::sine (440.0, 44100.0, 8192, 0.5);
+
+    for (const auto& c : cases)
+    {
+        SmartHarmonizer h;
+        prepare (h, 44100.0f, 512, { { P::Harmony1Level, 0.0f }, { P::DryPanning, c.pan } });
+        auto left = input, right = input;
+        runStereo (h, left, right, 512);
+
+        const double inRms = AudioMeasure::rms (input);
+        EXPECT_NEAR (AudioMeasure::rms (left) / inRms, c.left, 1e-3) << "pan " << c.pan;
+        EXPECT_NEAR (AudioMeasure::rms (right) / inRms, c.right, 1e-3) << "pan " << c.pan;
+    }
+}
+
+TEST (SmartHarmonizer, OutputLowPassTakesTheDrySignalOnlyWhenAsked)
+{
+    const auto input = AudioMeasure::sine (3000.0, 44100.0, 22050, 0.5);
+
+    for (bool dryIn : { false, true })
+    {
+        const auto out = processedMono (44100.0f, { { P::Harmony1Level, 0.0f }, { P::LowpassFreq, 0.0f },
+                                                    { P::LowpassDryIn, dryIn ? 1.0f : 0.0f } }, input);
+        const double gain = AudioMeasure::toneAmplitude (out.data() + 4096, 16384, 3000.0, 44100.0) / 0.5;
+        if (dryIn)
+            EXPECT_LT (gain, 0.01) << "a 100 Hz low-pass must remove a 3 kHz tone";
+        else
+            EXPECT_NEAR (gain, 1.0, 1e-3);
+    }
+}
+
+//==============================================================================
+namespace
+{
+/** The length of a linear gain ramp, from the slope of a constant input. */
+double rampLengthFromSlope (const std::vector<float>& out, int from, int to)
+{
+    return (double) (to - from) / std::abs ((double) out[(size_t) from] - (double) out[(size_t) to]);
+}
+} // namespace
+
+TEST (SmartHarmonizer, OnOffCrossfadeLasts4Point5Ms)
+{
+    // Output level 0 makes the processed signal silent, so with a constant
+    // input the crossfade shows as a straight ramp between 1 and 0.
+    struct Case { float rate; double length; };
+    for (const Case c : { Case { 44100.0f, 198.0 }, Case { 48000.0f, 215.0 }, Case { 96000.0f, 431.0 } })
+    {
+        SmartHarmonizer h;
+        prepare (h, c.rate, 1024, { { P::OnBypass, 0.0f }, { P::Level, 0.0f } });
+
+        std::vector<float> fadeIn (1024, 1.0f);
+        change (h, P::OnBypass, 1.0f);
+        runMono (h, fadeIn, 1024);
+        EXPECT_NEAR (rampLengthFromSlope (fadeIn, 10, 110), c.length, 0.05) << c.rate;
+        EXPECT_EQ (fadeIn[0], 1.0f);
+        for (size_t i = (size_t) c.length + 2; i < fadeIn.size(); ++i)
+            ASSERT_EQ (fadeIn[i], 0.0f) << c.rate << " Hz, sample " << i;
+
+        std::vector<float> fadeOut (1024, 1.0f);
+        change (h, P::OnBypass, 0.0f);
+        runMono (h, fadeOut, 1024);
+        EXPECT_NEAR (rampLengthFromSlope (fadeOut, 10, 110), c.length, 0.05) << c.rate;
+        EXPECT_EQ (fadeOut[0], 0.0f);
+        EXPECT_EQ (h.getBypassState(), SmartHarmonizer::bypassOff);
+    }
+}
+
+TEST (SmartHarmonizer, FadeOutEndsExactlyOnTheInputAndLaterBlocksPassUntouched)
+{
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 512, voice1Only (fifthUp));
+    auto warmUp = AudioMeasure::sungTone (220.0, 44100.0, 8192);
+    runMono (h, warmUp, 512);
+
+    const auto input = AudioMeasure::noise (2048, 0.5, 5);
+    auto out = input;
+    change (h, P::OnBypass, 0.0f);
+    runMono (h, out, 512);
+
+    EXPECT_NE (out[10], input[10]);
+    for (size_t i = 200; i < out.size(); ++i)
+        ASSERT_EQ (out[i], input[i]) << "sample " << i;
+}
+
+TEST (SmartHarmonizer, SwitchingBackMidFadeReturnsFromTheGainReached)
+{
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 1024, { { P::OnBypass, 0.0f }, { P::Level, 0.0f } });
+
+    std::vector<float> first (99, 1.0f);
+    change (h, P::OnBypass, 1.0f);
+    runMono (h, first, 99);   // half way in: the input weighs about 0.5
+
+    std::vector<float> back (400, 1.0f);
+    change (h, P::OnBypass, 0.0f);
+    runMono (h, back, 400);
+
+    EXPECT_NEAR (back[0], 0.5f, 0.01f);
+    const auto reachedOne = std::find (back.begin(), back.end(), 1.0f) - back.begin();
+    EXPECT_NEAR ((double) reachedOne, 99.0, 2.0);
+}
+
+TEST (SmartHarmonizer, ApplyingOffSwitchesAtOnceWithoutAFade)
+{
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 512, voice1Only (thirdUp));
+    const auto input = AudioMeasure::sungTone (220.0, 44100.0, 2048);
+
+    h.resetAll();
+    for (int i = 0; i < 18; ++i)
+        h.setParameter (i, i == P::OnBypass ? 0.0f : h.getParameter (i));
+    h.applyAllParameters();
+
+    auto out = input;
+    runMono (h, out, 512);
+    EXPECT_EQ (out, input);
+    EXPECT_EQ (h.getBypassState(), SmartHarmonizer::bypassOff);
+}
+
+//==============================================================================
+TEST (SmartHarmonizer, OutputIsTheSameForEveryBlockSize)
+{
+    const Settings mono { { P::Harmony1Note, note (octaveUp) }, { P::Harmony2Note, note (fifthDown) },
+                          { P::Harmony2Level, 0.4f }, { P::Harmony1Delay, 0.03f }, { P::LowpassFreq, 0.6f } };
+    const auto input = AudioMeasure::sungTone (233.0, 44100.0, 44100, 0.5, 8, 40.0);
+
+    std::vector<float> reference;
+    for (int blockSize : { 4096, 1, 64, 512 })
+    {
+        const auto out = processedMono (44100.0f, mono, input, blockSize);
+        if (reference.empty())
+            reference = out;
+        else
+            EXPECT_EQ (out, reference) << "mono, block " << blockSize;
+    }
+
+    for (float link : { 0.0f, 1.0f })
+    {
+        auto stereo = mono;
+        stereo[P::LinkOn] = link;
+        stereo[P::Harmony1Panning] = 0.2f;
+        std::vector<float> refLeft, refRight;
+
+        for (int blockSize : { 4096, 1, 64, 512 })
+        {
+            SmartHarmonizer h;
+            prepare (h, 44100.0f, blockSize, stereo);
+            auto left = input;
+            auto right = AudioMeasure::sungTone (311.0, 44100.0, 44100, 0.4, 5, 20.0);
+            runStereo (h, left, right, blockSize);
+            if (refLeft.empty())
+            {
+                refLeft = left;
+                refRight = right;
+            }
+            else
+            {
+                EXPECT_EQ (left, refLeft) << "link " << link << ", block " << blockSize;
+                EXPECT_EQ (right, refRight) << "link " << link << ", block " << blockSize;
+            }
+        }
+    }
+}
+
+TEST (SmartHarmonizer, SilenceInGivesExactSilenceOut)
+{
+    const Settings cases[] = {
+        {},
+        voice1Only (octaveUp),
+        { { P::Harmony1Note, note (octaveDown) }, { P::Harmony2Level, 1.0f }, { P::Harmony2Note, note (thirdUp) },
+          { P::LowpassDryIn, 1.0f }, { P::LowpassFreq, 0.0f }, { P::Harmony1Delay, 1.0f }, { P::Level, 1.0f } },
+    };
+
+    for (const auto& settings : cases)
+    {
+        const auto out = processedMono (44100.0f, settings, std::vector<float> (30000, 0.0f));
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ (out[i], 0.0f) << "sample " << i;
+
+        SmartHarmonizer h;
+        auto stereoSettings = settings;
+        stereoSettings[P::LinkOn] = 0.0f;
+        prepare (h, 48000.0f, 512, stereoSettings);
+        std::vector<float> left (30000, 0.0f), right (30000, 0.0f);
+        runStereo (h, left, right, 512);
+        for (size_t i = 0; i < left.size(); ++i)
+            ASSERT_TRUE (left[i] == 0.0f && right[i] == 0.0f) << "stereo sample " << i;
+    }
+}
+
+TEST (SmartHarmonizer, AMinuteOfNoiseAtExtremeSettingsStaysFinite)
+{
+    const Settings extreme { { P::DryLevel, 1.0f }, { P::Harmony1Note, note (octaveUp) }, { P::Harmony1Level, 1.0f },
+                             { P::Harmony2Note, note (octaveDown) }, { P::Harmony2Level, 1.0f }, { P::Level, 1.0f },
+                             { P::LowpassFreq, 1.0f }, { P::LowpassDryIn, 1.0f }, { P::Harmony1Delay, 1.0f },
+                             { P::Harmony1Panning, 0.0f }, { P::Harmony2Panning, 1.0f }, { P::LinkOn, 0.0f } };
+
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 512, extreme);
+    const auto left = AudioMeasure::noise (44100, 1.0, 21);
+    const auto right = AudioMeasure::noise (44100, 1.0, 22);
+    double largest = 0.0;
+
+    for (int second = 0; second < 60; ++second)
+    {
+        auto l = left, r = right;
+        runStereo (h, l, r, 512);
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (l[i]) && std::isfinite (r[i])) << "second " << second << " sample " << i;
+            largest = std::max ({ largest, (double) std::abs (l[i]), (double) std::abs (r[i]) });
+        }
+    }
+    EXPECT_LT (largest, 50.0);
+}
+
+TEST (SmartHarmonizer, NonFiniteInputSamplesCountAsSilence)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto clean = AudioMeasure::sungTone (220.0, 44100.0, 22050);
+    clean[1000] = clean[5000] = clean[5001] = 0.0f;
+    auto poisoned = clean;
+    poisoned[1000] = nan;
+    poisoned[5000] = inf;
+    poisoned[5001] = -inf;
+
+    const Settings settings { { P::Harmony1Note, note (thirdUp) }, { P::Harmony2Level, 0.5f }, { P::LowpassDryIn, 1.0f } };
+    EXPECT_EQ (processedMono (44100.0f, settings, poisoned), processedMono (44100.0f, settings, clean));
+
+    // Also through the on/off crossfade, whose dry side uses the raw input.
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 512, settings);
+    auto block = std::vector<float> (512, 0.25f);
+    block[3] = nan;
+    change (h, P::OnBypass, 0.0f);
+    h.processMono (block.data(), 512);
+    for (float s : block)
+        ASSERT_TRUE (std::isfinite (s));
+}
+
+//==============================================================================
+TEST (SmartHarmonizer, AResetSoundsLikeAFreshEngineEvenWithLongVoiceDelays)
+{
+    // The voice delay lines are not cleared on a reset (seconds of audio);
+    // what they still hold from before must never be heard.
+    Settings settings { { P::Harmony1Note, note (thirdUp) }, { P::Harmony1Delay, 0.3f },
+                        { P::Harmony2Note, note (fifthDown) }, { P::Harmony2Level, 0.5f }, { P::Harmony2Delay, 0.05f },
+                        { P::Key, keyOf (2) } };
+    const auto before = AudioMeasure::noise (88200, 0.8, 3);
+    const auto after = AudioMeasure::sungTone (294.0, 44100.0, 30000, 0.5, 6, 25.0);
+
+    for (bool stereo : { false, true })
+    {
+        SmartHarmonizer used;
+        prepare (used, 44100.0f, 500, settings);
+        auto noiseL = before, noiseR = before;
+        stereo ? runStereo (used, noiseL, noiseR, 500) : runMono (used, noiseL, 500);
+
+        change (used, P::Key, keyOf (7));   // a new key resets at the next block
+
+        auto fresh = settings;
+        fresh[P::Key] = keyOf (7);
+        SmartHarmonizer clean;
+        prepare (clean, 44100.0f, 500, fresh);
+
+        auto usedL = after, usedR = after, cleanL = after, cleanR = after;
+        if (stereo)
+        {
+            runStereo (used, usedL, usedR, 500);
+            runStereo (clean, cleanL, cleanR, 500);
+            EXPECT_EQ (usedR, cleanR);
+        }
+        else
+        {
+            runMono (used, usedL, 500);
+            runMono (clean, cleanL, 500);
+        }
+        EXPECT_EQ (usedL, cleanL) << (stereo ? "stereo" : "mono");
+    }
+}
+
+TEST (SmartHarmonizer, ALongerBlockThanPreparedGrowsTheInputCopies)
+{
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 64, { { P::OnBypass, 0.0f } });
+    change (h, P::OnBypass, 1.0f);   // fading: the input copies are used
+
+    auto block = AudioMeasure::sungTone (220.0, 44100.0, 3000);
+    h.processMono (block.data(), 3000);
+
+    EXPECT_EQ (h.getMaxBlockSize(), 3000);
+    EXPECT_GE (h.getMaxInputCopyLength(), 3000);
+    for (float s : block)
+        ASSERT_TRUE (std::isfinite (s));
+
+    // A zero or negative count touches nothing.
+    float untouched[4] = { 1, 2, 3, 4 };
+    h.processMono (untouched, 0);
+    h.processMono (untouched, -5);
+    EXPECT_EQ (untouched[0], 1.0f);
+    EXPECT_EQ (untouched[3], 4.0f);
+}
+
+TEST (SmartHarmonizer, ProcessInMonoModeCopiesTheLeftChannelBeforeProcessing)
+{
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 256, { { P::Harmony1Level, 0.0f }, { P::DryPanning, 0.0f } });
+    std::vector<float> left (256, 0.5f), right (256, -0.25f);
+    h.process (left.data(), right.data(), 256);
+
+    // The stereo core ran on two copies of the left input: dry panned hard left.
+    EXPECT_FLOAT_EQ (left[100], 0.5f * 1.4142135f);
+    EXPECT_EQ (right[100], 0.0f);
+}
