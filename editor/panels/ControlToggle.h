@@ -1,5 +1,8 @@
 #pragma once
 
+#include "plugin/SharedConstants.h"
+#include "ui_kit/LookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -12,8 +15,31 @@ template <typename ProcessorType>
 class Toggle : public juce::Component
 {
 public:
-    class LookAndFeel : public juce::LookAndFeel_V4
+    class LookAndFeel : public Zorvan::LookAndFeel
     {
+    public:
+        juce::Font getTextButtonFont (juce::TextButton&, int) override
+        {
+            return juce::Font (openSansSemiBold()).withHeight (15.0f).withExtraKerningFactor (0.01f);
+        }
+
+        void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isOver, bool isDown) override
+        {
+            const auto bounds = button.getBoundsInParent();
+            const int x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+            const int extra = juce::jmax (h - 16, 0);
+            const int barHeight = juce::jmin (extra, 2);
+
+            g.setColour (button.getToggleState() ? orangeColour : greyColour.darker (1.0f));
+            g.fillRoundedRectangle ((float) (x + 1), (float) (y + 8 + extra - barHeight),
+                                    (float) juce::jmax (w - 2, 0), (float) barHeight, 0.1f);
+
+            g.setFont (getTextButtonFont (button, h));
+            g.setColour (isOver ? (isDown ? greyColour.darker (0.5f) : juce::Colours::white) : greyColour);
+            const int textRoom = extra - barHeight;
+            g.drawText (button.getButtonText(), x, y + 8, juce::jmax (w, 0), textRoom - juce::jmin (textRoom, 2),
+                        juce::Justification::centred, true);
+        }
     };
 
     explicit Toggle (ProcessorType& processorToUse) : processor (processorToUse)
