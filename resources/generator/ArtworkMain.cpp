@@ -29,7 +29,11 @@ bool writePng (const juce::Image& image, const juce::File& file)
         return false;
 
     juce::PNGImageFormat png;
-    return png.writeImageToStream (image, stream) && (stream.flush(), stream.getStatus().wasOk());
+    if (! png.writeImageToStream (image, stream))
+        return false;
+
+    stream.flush();
+    return stream.getStatus().wasOk();
 }
 } // namespace
 

@@ -180,15 +180,19 @@ void BackgroundArt::paintLowerPanel (juce::Graphics& g)
     Shading::spacedText (g, "HARMONIZER", Typefaces::bold (32.0f), 0.35f,
                          { 370.0f, ruleY - 20.0f, (float) FaceLayout::width - 740.0f, 40.0f }, Palette::orange);
 
-    // The jacks on the sides of the casting: input on the right, output on the left.
+    // The jacks on the sides of the casting: the signal comes in on the right
+    // and leaves on the left, and both arrows follow it.
     const auto small = Typefaces::bold (28.0f);
     Shading::spacedText (g, "OUTPUT", small, 0.2f, { 60.0f, 1030.0f, 200.0f, 30.0f }, Palette::dimPrint, juce::Justification::centredLeft);
     Shading::spacedText (g, "INPUT", small, 0.2f, { 800.0f, 1030.0f, 200.0f, 30.0f }, Palette::dimPrint, juce::Justification::centredRight);
     g.setColour (Palette::dimPrint);
-    g.fillPath ([] { juce::Path p; p.addTriangle (60.0f, 1075.0f, 80.0f, 1065.0f, 80.0f, 1085.0f); return p; }());
-    g.fillRect (juce::Rectangle<float> (78.0f, 1073.5f, 60.0f, 3.0f));
-    g.fillPath ([] { juce::Path p; p.addTriangle (940.0f, 1065.0f, 940.0f, 1085.0f, 960.0f, 1075.0f); p.addRectangle (922.0f, 1073.5f, 20.0f, 3.0f); return p; }());
-    g.fillRect (juce::Rectangle<float> (882.0f, 1073.5f, 60.0f, 3.0f));
+    for (float tipX : { 60.0f, 922.0f })
+    {
+        juce::Path arrow;
+        arrow.addTriangle (tipX, 1075.0f, tipX + 20.0f, 1065.0f, tipX + 20.0f, 1085.0f);
+        arrow.addRectangle (tipX + 18.0f, 1073.5f, 60.0f, 3.0f);
+        g.fillPath (arrow);
+    }
 
     // The maker's mark under the footswitch.
     const auto markBounds = juce::Rectangle<float> (27.0f, 36.0f).withCentre ({ 468.0f, 1226.0f });

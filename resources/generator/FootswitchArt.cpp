@@ -71,7 +71,7 @@ void FootswitchArt::paintSwitch (juce::Graphics& g, juce::Point<float> centre, b
 {
     // Hex nut holding the switch to the enclosure.
     juce::Path nut;
-    const float nutRadius = 58.0f;
+    const float nutRadius = 68.0f;
     for (int i = 0; i < 6; ++i)
     {
         const auto corner = Shading::polar (centre, nutRadius, juce::MathConstants<float>::pi / 6.0f + (float) i * juce::MathConstants<float>::pi / 3.0f);
@@ -93,8 +93,8 @@ void FootswitchArt::paintSwitch (juce::Graphics& g, juce::Point<float> centre, b
         juce::Path flat;
         flat.startNewSubPath (Shading::polar (centre, nutRadius - 1.0f, a0));
         flat.lineTo (Shading::polar (centre, nutRadius - 1.0f, a1));
-        flat.lineTo (Shading::polar (centre, nutRadius - 10.0f, a1));
-        flat.lineTo (Shading::polar (centre, nutRadius - 10.0f, a0));
+        flat.lineTo (Shading::polar (centre, nutRadius - 12.0f, a1));
+        flat.lineTo (Shading::polar (centre, nutRadius - 12.0f, a0));
         flat.closeSubPath();
         const float facing = std::cos ((a0 + a1) * 0.5f + juce::MathConstants<float>::pi * 0.25f);
         g.setColour (facing > 0.0f ? juce::Colours::white.withAlpha (0.25f * facing)
@@ -105,7 +105,7 @@ void FootswitchArt::paintSwitch (juce::Graphics& g, juce::Point<float> centre, b
     g.strokePath (nut, juce::PathStrokeType (1.2f));
 
     // Threaded collar.
-    const float collar = 44.0f;
+    const float collar = 52.0f;
     g.setGradientFill (chrome (centre, collar, 0.55f));
     g.fillPath (circle (centre, collar));
     for (float r = collar - 2.0f; r > collar - 8.0f; r -= 2.0f)
@@ -117,7 +117,7 @@ void FootswitchArt::paintSwitch (juce::Graphics& g, juce::Point<float> centre, b
     // The plunger: it sinks into the collar when stepped on, so it shrinks a
     // little, darkens and loses most of its shadow.
     const float sink = pressed ? 4.0f : 0.0f;
-    const float cap = pressed ? 33.0f : 36.0f;
+    const float cap = pressed ? 39.0f : 42.0f;
     const auto capCentre = centre.translated (0.0f, sink * 0.5f);
     Shading::dropShadow (g, circle (capCentre, cap), pressed ? 2.0f : 7.0f, { pressed ? 0 : 2, pressed ? 1 : 4 }, 0.9f);
     g.setGradientFill (chrome (capCentre, cap, pressed ? 0.7f : 1.0f));
@@ -141,8 +141,8 @@ juce::Image FootswitchArt::make()
     {
         const bool lit = frame >= 2;
         const bool pressed = frame == 1 || frame == 3;
-        paintSwitch (g, { 90.0f, 170.0f }, pressed);
-        paintLamp (g, { 90.0f, 50.0f }, lit);
+        paintSwitch (g, { 90.0f, 176.0f }, pressed);
+        paintLamp (g, { 90.0f, 44.0f }, lit);
     });
 }
 

@@ -15,13 +15,11 @@ inline const juce::Colour enclosureTop { 0xff2a2a2d };
 inline const juce::Colour enclosureBottom { 0xff18181a };
 inline const juce::Colour deckTop { 0xff141416 };
 inline const juce::Colour deckBottom { 0xff0e0e10 };
-inline const juce::Colour engraving { 0xff060607 };
 inline const juce::Colour print { 0xffe4e2de };   // the silk-screened labels
 inline const juce::Colour dimPrint { 0xff8d8c8a };
 
-// Display glass and its lit characters.
+// Display glass.
 inline const juce::Colour glass { 0xff0a0806 };
-inline const juce::Colour glyphGlow { 0xffff7a3c };
 
 // Knob caps: black anodised aluminium.
 inline const juce::Colour capLight { 0xff4a4a4e };

@@ -192,11 +192,12 @@ void knobCap (juce::Graphics& g, juce::Point<float> centre, float radius, float 
     g.strokePath (pointer, juce::PathStrokeType (w * 0.35f));
     g.setColour (Palette::orange);
     g.fillPath (pointer);
-    g.setColour (juce::Colours::white.withAlpha (0.25f));
-    g.fillPath (pointer, juce::AffineTransform::translation (-w * 0.15f, -w * 0.15f)
-                            .followedBy (juce::AffineTransform::scale (1.0f, 1.0f)));
-    g.setColour (Palette::orange);
-    g.fillPath (pointer, juce::AffineTransform::translation (w * 0.12f, w * 0.12f));
+
+    // The inlay's paint is glossy: a paler line down its middle.
+    juce::Path gloss;
+    gloss.addRoundedRectangle (-w * 0.15f, -face * 0.93f, w * 0.3f, face * 0.56f, w * 0.15f);
+    g.setColour (Palette::orange.brighter (0.35f).withAlpha (0.8f));
+    g.fillPath (gloss, juce::AffineTransform::rotation (angle).translated (centre));
 }
 
 void spacedText (juce::Graphics& g, const juce::String& text, juce::Font font, float tracking,
