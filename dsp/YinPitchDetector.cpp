@@ -2,6 +2,35 @@
 
 #include <algorithm>
 
+namespace
+{
+// Eight running sums instead of one let the compiler keep them in vector
+// lanes; this loop is nearly all of the tracker's cost.
+float sumOfSquaredDifferences (const float* a, const float* b, int count) noexcept
+{
+    constexpr int lanes = 8;
+    float partial[lanes] = {};
+    int j = 0;
+
+    for (; j + lanes <= count; j += lanes)
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            const float delta = a[j + lane] - b[j + lane];
+            partial[lane] += delta * delta;
+        }
+
+    float sum = 0.0f;
+    for (; j < count; ++j)
+    {
+        const float delta = a[j] - b[j];
+        sum += delta * delta;
+    }
+    for (float value : partial)
+        sum += value;
+    return sum;
+}
+} // namespace
+
 YinPitchDetector::YinPitchDetector (float rate, int size, float thresholdValue)
     : bufferSize (std::max (0, size)),
       halfSize (bufferSize / 2),
@@ -25,12 +54,7 @@ float YinPitchDetector::getPitch (const float* frame)
     float runningSum = 0.0f;
     for (int tau = 1; tau < halfSize; ++tau)
     {
-        float difference = 0.0f;
-        for (int j = 0; j < halfSize; ++j)
-        {
-            const float delta = frame[j] - frame[j + tau];
-            difference += delta * delta;
-        }
+        const float difference = sumOfSquaredDifferences (frame, frame + tau, halfSize);
 
         runningSum += difference;
         if (runningSum == 0.0f)
