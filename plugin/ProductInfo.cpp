@@ -2,8 +2,13 @@
 
 #include <optional>
 
+#ifndef CORVANTHIL_PRODUCT_IDENTIFIER
+ #define CORVANTHIL_PRODUCT_IDENTIFIER "com.zorvan.pavlorecorvanthil"
+#endif
+
 namespace Zorvan::ProductInfo
 {
+const juce::String productIdentifier (CORVANTHIL_PRODUCT_IDENTIFIER);
 const juce::String productId ("PavloreCorvanthil");
 const juce::String makerName ("Zorvan");
 const juce::String productVersion ("1.0.0");

@@ -13,6 +13,9 @@
 namespace Zorvan::ProductInfo
 {
 //==============================================================================
+/** The product's reverse-domain identifier: it identifies the plug-in to the
+    host and marks every stored document. */
+extern const juce::String productIdentifier;
 extern const juce::String productId;
 extern const juce::String makerName;
 extern const juce::String productVersion;

@@ -1,0 +1,137 @@
+#include "plugin/BoundedXmlParser.h"
+
+#include <cstring>
+
+namespace BoundedXmlParser
+{
+namespace
+{
+    // The framework's mark at the start of its binary state form.
+    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+
+    size_t findFrom (const char* text, size_t length, size_t from, const char* needle)
+    {
+        const auto needleLength = std::strlen (needle);
+        for (auto i = from; i + needleLength <= length; ++i)
+            if (std::memcmp (text + i, needle, needleLength) == 0)
+                return i;
+        return length;
+    }
+
+    bool startsAt (const char* text, size_t length, size_t at, const char* prefix)
+    {
+        const auto prefixLength = std::strlen (prefix);
+        return at + prefixLength <= length && std::memcmp (text + at, prefix, prefixLength) == 0;
+    }
+}
+
+int nestingDepth (const juce::String& textToScan, int limit)
+{
+    const auto* text = textToScan.toRawUTF8();
+    const auto length = textToScan.getNumBytesAsUTF8();
+
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+
+    while (i < length)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (startsAt (text, length, i, "<!--"))
+        {
+            i = findFrom (text, length, i + 4, "-->") + 3;
+        }
+        else if (startsAt (text, length, i, "<![CDATA["))
+        {
+            i = findFrom (text, length, i + 9, "]]>") + 3;
+        }
+        else if (startsAt (text, length, i, "<!") || startsAt (text, length, i, "<?"))
+        {
+            i = findFrom (text, length, i + 2, ">") + 1;
+        }
+        else if (startsAt (text, length, i, "</"))
+        {
+            depth = juce::jmax (0, depth - 1);
+            i = findFrom (text, length, i + 2, ">") + 1;
+        }
+        else
+        {
+            deepest = juce::jmax (deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+
+            char quote = 0;
+            char previous = 0;
+            for (++i; i < length; ++i)
+            {
+                const auto c = text[i];
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    if (previous == '/')
+                        depth = juce::jmax (0, depth - 1);
+                    ++i;
+                    break;
+                }
+                if (! juce::CharacterFunctions::isWhitespace (c))
+                    previous = c;
+            }
+        }
+    }
+
+    return deepest;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    // Our documents never carry a DTD; refusing one keeps entity definitions
+    // (and any file they might name) out of the reader altogether.
+    if (text.contains ("<!DOCTYPE") || nestingDepth (text) > maxDepth)
+        return {};
+
+    return juce::parseXML (text);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+    return parse (file.loadFileAsString());
+}
+
+std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    if (juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+        return {};
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (declaredLength <= 0)
+        return {};
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    auto length = juce::jmin (sizeInBytes - 8, declaredLength);
+
+    // A truncated or damaged chunk may end inside a multi-byte character or
+    // hold bytes that are not UTF-8 at all; such a chunk is refused rather
+    // than handed to the text decoder.
+    if (! juce::CharPointer_UTF8::isValidString (text, length))
+        return {};
+
+    return parse (juce::String::fromUTF8 (text, length));
+}
+} // namespace BoundedXmlParser

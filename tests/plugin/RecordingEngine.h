@@ -1,0 +1,99 @@
+#pragma once
+
+#include "dsp/ModuleModel.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+/** A stand-in for the harmonizer that records every call the processor makes
+    into the module interface, and notices when two threads are inside it at
+    once. Its stereo processing halves the right channel so a test can tell
+    processed audio from untouched input. */
+class RecordingEngine : public ModuleModel
+{
+public:
+    enum class Call { setSampleRate, setMaxBlockSize, resetAll, setParameter, updateParameter,
+                      applyAllParameters, processStereo, processMono };
+
+    struct Entry
+    {
+        Call call;
+        int index = -1;        // parameter index, or the block size
+        float value = 0.0f;    // parameter value, sample rate, or 1 when the block grew
+        bool rightWasCopyOfLeft = false;
+    };
+
+    std::vector<Entry> calls() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return log;
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        log.clear();
+    }
+
+    std::vector<Entry> callsOf (Call kind) const
+    {
+        std::vector<Entry> result;
+        for (const auto& entry : calls())
+            if (entry.call == kind)
+                result.push_back (entry);
+        return result;
+    }
+
+    bool sawOverlappingCalls() const { return overlapped.load(); }
+
+    void setSampleRate (float rate) override                 { Scope s (*this); record ({ Call::setSampleRate, -1, rate }); }
+    void resetAll() override                                 { Scope s (*this); record ({ Call::resetAll }); }
+    void setParameter (int index, float value) override      { Scope s (*this); record ({ Call::setParameter, index, value }); }
+    void updateParameter (int index) override                { Scope s (*this); record ({ Call::updateParameter, index }); }
+    void applyAllParameters() override                       { Scope s (*this); record ({ Call::applyAllParameters }); }
+    void setMaxBlockSize (int size, bool grew) override      { Scope s (*this); record ({ Call::setMaxBlockSize, size, grew ? 1.0f : 0.0f }); }
+    void allocateBuffers (int, bool) override {}
+    float getDefaultParameterValue (int) override { return 0.0f; }
+    juce::String getParameterName (int) override { return {}; }
+
+    void processMono (float*, int numSamples) override
+    {
+        Scope s (*this);
+        record ({ Call::processMono, numSamples });
+    }
+
+    void processStereo (float* left, float* right, int numSamples) override
+    {
+        Scope s (*this);
+        bool same = true;
+        for (int i = 0; i < numSamples; ++i)
+            same = same && left[i] == right[i];
+        record ({ Call::processStereo, numSamples, 0.0f, same });
+        for (int i = 0; i < numSamples; ++i)
+            right[i] *= 0.5f;
+    }
+
+private:
+    struct Scope
+    {
+        explicit Scope (RecordingEngine& e) : engine (e)
+        {
+            if (engine.inside.fetch_add (1) != 0)
+                engine.overlapped = true;
+        }
+        ~Scope() { engine.inside.fetch_sub (1); }
+        RecordingEngine& engine;
+    };
+
+    void record (Entry entry)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        log.push_back (entry);
+    }
+
+    mutable std::mutex mutex;
+    std::vector<Entry> log;
+    std::atomic<int> inside { 0 };
+    std::atomic<bool> overlapped { false };
+};
