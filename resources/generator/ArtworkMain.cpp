@@ -18,22 +18,25 @@
 
 namespace
 {
+// Written beside the target and moved over it, so an interrupted run never
+// leaves a half-written image for the build to embed.
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     if (! image.isValid())
         return false;
 
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    if (! stream.openedOk())
-        return false;
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        juce::PNGImageFormat png;
+        if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+            return false;
 
-    juce::PNGImageFormat png;
-    if (! png.writeImageToStream (image, stream))
-        return false;
-
-    stream.flush();
-    return stream.getStatus().wasOk();
+        stream.flush();
+        if (! stream.getStatus().wasOk())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace
 
