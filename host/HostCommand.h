@@ -1,0 +1,14 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+/** The parsed command line of `corvanthil-host`. When `error` is not empty the
+    line was refused and nothing else in here is meaningful. */
+struct HostCommand
+{
+    enum class Kind { help, describe, render };
+
+    Kind kind = Kind::help;
+    RenderOptions render;
+    juce::String error;
+};

@@ -1,0 +1,210 @@
+#include "HostCommandLine.h"
+
+#include "ChannelLayout.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+    // Larger blocks than this are no longer a host's buffer but a typo.
+    constexpr juce::int64 largestBlockSize = 1 << 16;
+
+    HostCommand refuse (const juce::String& message)
+    {
+        HostCommand command;
+        command.error = message;
+        return command;
+    }
+
+    // NAME=VALUE with VALUE a normalised value.
+    bool parseSetting (const juce::String& text, ParameterSetting& setting, juce::String& error)
+    {
+        const int equals = text.lastIndexOfChar ('=');
+        if (equals <= 0)
+        {
+            error = "expected NAME=VALUE, got \"" + text + "\"";
+            return false;
+        }
+
+        setting.parameterName = text.substring (0, equals).trim();
+        const auto valueText = text.substring (equals + 1).trim();
+        if (! HostCommandLine::parseUnitValue (valueText, setting.value))
+        {
+            error = "the value of " + setting.parameterName + " must be a number from 0 to 1, got \"" + valueText + "\"";
+            return false;
+        }
+        return true;
+    }
+}
+
+bool HostCommandLine::parseInteger (const juce::String& text, juce::int64& result)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("-0123456789"))
+        return false;
+
+    errno = 0;
+    char* end = nullptr;
+    const auto value = std::strtoll (trimmed.toRawUTF8(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0')
+        return false;
+
+    result = value;
+    return true;
+}
+
+bool HostCommandLine::parseUnitValue (const juce::String& text, float& result)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return false;
+
+    char* end = nullptr;
+    const auto value = std::strtod (trimmed.toRawUTF8(), &end);
+    if (end == nullptr || *end != '\0' || ! std::isfinite (value) || value < 0.0 || value > 1.0)
+        return false;
+
+    result = (float) value;
+    return true;
+}
+
+juce::String HostCommandLine::usage()
+{
+    return "usage:\n"
+           "  corvanthil-host describe\n"
+           "  corvanthil-host render IN.wav|demo OUT.wav [options]\n"
+           "options:\n"
+           "  --layout mono|mono-stereo|stereo   channel layout (default: from IN's channel count)\n"
+           "  --block N[,N...]                   block sizes, cycled (default 512)\n"
+           "  --set NAME=VALUE                   set a parameter (normalised 0..1) before preparation\n"
+           "  --at SAMPLE:NAME=VALUE             automation before the block that contains SAMPLE\n"
+           "  --program N                        select a program before preparation\n"
+           "  --state-in FILE                    restore a saved state chunk first\n"
+           "  --state-out FILE                   save the state chunk after rendering\n"
+           "  --preset FILE                      load a preset document before preparation\n"
+           "  --bypass                           master bypass on for the whole render\n"
+           "  --bypass-at SAMPLE                 master bypass on from the block that contains SAMPLE\n"
+           "Before preparation the order is: state, preset, program, single values.\n";
+}
+
+HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
+{
+    if (arguments.isEmpty())
+        return refuse ("no command given");
+
+    const auto& verb = arguments[0];
+    if (verb == "help" || verb == "--help" || verb == "-h")
+        return {};
+
+    if (verb == "describe")
+    {
+        if (arguments.size() > 1)
+            return refuse ("describe takes no arguments, got \"" + arguments[1] + "\"");
+        HostCommand command;
+        command.kind = HostCommand::Kind::describe;
+        return command;
+    }
+
+    if (verb != "render")
+        return refuse ("unknown command \"" + verb + "\"");
+
+    HostCommand command;
+    command.kind = HostCommand::Kind::render;
+    auto& options = command.render;
+    juce::StringArray positional;
+    bool blockSizesGiven = false;
+
+    for (int i = 1; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+        if (! argument.startsWith ("--"))
+        {
+            positional.add (argument);
+            continue;
+        }
+
+        if (argument == "--bypass")
+        {
+            options.bypass = true;
+            continue;
+        }
+
+        if (i + 1 >= arguments.size())
+            return refuse (argument + " needs a value");
+        const auto value = arguments[++i];
+        juce::String error;
+
+        if (argument == "--layout")
+        {
+            ChannelLayout named;
+            if (! ChannelLayout::fromName (value, named))
+                return refuse ("unknown layout \"" + value + "\" (use mono, mono-stereo or stereo)");
+            options.layoutName = value;
+        }
+        else if (argument == "--block")
+        {
+            if (! blockSizesGiven)
+                options.blockSizes.clear();
+            blockSizesGiven = true;
+
+            for (const auto& item : juce::StringArray::fromTokens (value, ",", ""))
+            {
+                juce::int64 size = 0;
+                if (! parseInteger (item, size) || size < 1 || size > largestBlockSize)
+                    return refuse ("block size must be a whole number from 1 to "
+                                   + juce::String (largestBlockSize) + ", got \"" + item + "\"");
+                options.blockSizes.push_back ((int) size);
+            }
+        }
+        else if (argument == "--set")
+        {
+            ParameterSetting setting;
+            if (! parseSetting (value, setting, error))
+                return refuse ("--set: " + error);
+            options.initialValues.push_back (setting);
+        }
+        else if (argument == "--at")
+        {
+            const int colon = value.indexOfChar (':');
+            AutomationEvent event;
+            ParameterSetting setting;
+            if (colon <= 0 || ! parseInteger (value.substring (0, colon), event.sample) || event.sample < 0)
+                return refuse ("--at: expected SAMPLE:NAME=VALUE with SAMPLE 0 or more, got \"" + value + "\"");
+            if (! parseSetting (value.substring (colon + 1), setting, error))
+                return refuse ("--at: " + error);
+            event.parameterName = setting.parameterName;
+            event.value = setting.value;
+            options.automation.push_back (event);
+        }
+        else if (argument == "--program")
+        {
+            juce::int64 program = 0;
+            if (! parseInteger (value, program) || program < 0 || program > std::numeric_limits<int>::max())
+                return refuse ("--program must be a whole number 0 or more, got \"" + value + "\"");
+            options.program = (int) program;
+        }
+        else if (argument == "--bypass-at")
+        {
+            if (! parseInteger (value, options.bypassAt) || options.bypassAt < 0)
+                return refuse ("--bypass-at must be a sample position 0 or more, got \"" + value + "\"");
+        }
+        else if (argument == "--state-in")   options.stateIn = value;
+        else if (argument == "--state-out")  options.stateOut = value;
+        else if (argument == "--preset")     options.preset = value;
+        else
+            return refuse ("unknown option \"" + argument + "\"");
+    }
+
+    if (positional.size() != 2)
+        return refuse ("render needs exactly an input (a WAV file or demo) and an output WAV file");
+
+    options.input = positional[0];
+    options.output = positional[1];
+
+    // Events go to the automation thread in time order, whatever order they were given in.
+    std::stable_sort (options.automation.begin(), options.automation.end(),
+                      [] (const AutomationEvent& a, const AutomationEvent& b) { return a.sample < b.sample; });
+    return command;
+}

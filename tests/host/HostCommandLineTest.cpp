@@ -1,0 +1,88 @@
+#include "HostCommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    HostCommand parseLine (const char* line)
+    {
+        return HostCommandLine::parse (juce::StringArray::fromTokens (line, " ", "\""));
+    }
+}
+
+TEST (HostCommandLine, RefusesMalformedLinesWithAMessageNamingTheProblem)
+{
+    struct Case { const char* line; const char* messagePart; };
+    const Case cases[] = {
+        { "",                                            "no command" },
+        { "play in.wav out.wav",                         "unknown command" },
+        { "describe extra",                              "describe takes no arguments" },
+        { "render in.wav",                               "exactly an input" },
+        { "render in.wav out.wav third.wav",             "exactly an input" },
+        { "render in.wav out.wav --layout surround",     "unknown layout" },
+        { "render in.wav out.wav --block 0",             "block size" },
+        { "render in.wav out.wav --block 256,x",         "block size" },
+        { "render in.wav out.wav --block 70000",         "block size" },
+        { "render in.wav out.wav --set dryLevel=1.5",    "from 0 to 1" },
+        { "render in.wav out.wav --set dryLevel=-0.1",   "from 0 to 1" },
+        { "render in.wav out.wav --set dryLevel=nan",    "from 0 to 1" },
+        { "render in.wav out.wav --set dryLevel=0.5x",   "from 0 to 1" },
+        { "render in.wav out.wav --set dryLevel",        "NAME=VALUE" },
+        { "render in.wav out.wav --at 100dryLevel=0.5",  "SAMPLE:NAME=VALUE" },
+        { "render in.wav out.wav --at -5:dryLevel=0.5",  "SAMPLE:NAME=VALUE" },
+        { "render in.wav out.wav --at 5:dryLevel=2",     "from 0 to 1" },
+        { "render in.wav out.wav --program -1",          "--program" },
+        { "render in.wav out.wav --bypass-at later",     "--bypass-at" },
+        { "render in.wav out.wav --state-in",            "needs a value" },
+        { "render in.wav out.wav --volume 3",            "unknown option" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto command = parseLine (c.line);
+        EXPECT_TRUE (command.error.contains (c.messagePart)) << "line: " << c.line << "\nerror: " << command.error;
+    }
+}
+
+TEST (HostCommandLine, ReadsEveryRenderOption)
+{
+    const auto command = parseLine ("render demo out.wav --layout mono-stereo --block 64,4096,1 --set dryLevel=0.25 "
+                                    "--set key=1 --at 9000:level=0 --at 10:level=1 --program 3 --state-in a.bin "
+                                    "--state-out b.bin --preset p.pcxq --bypass-at 44100");
+    ASSERT_TRUE (command.error.isEmpty()) << command.error;
+    ASSERT_EQ (command.kind, HostCommand::Kind::render);
+
+    const auto& options = command.render;
+    EXPECT_EQ (options.input, "demo");
+    EXPECT_EQ (options.output, "out.wav");
+    EXPECT_EQ (options.layoutName, "mono-stereo");
+    EXPECT_EQ (options.blockSizes, (std::vector<int> { 64, 4096, 1 }));
+    ASSERT_EQ (options.initialValues.size(), 2u);
+    EXPECT_EQ (options.initialValues[0].parameterName, "dryLevel");
+    EXPECT_FLOAT_EQ (options.initialValues[0].value, 0.25f);
+    EXPECT_FLOAT_EQ (options.initialValues[1].value, 1.0f);
+    EXPECT_EQ (options.program, 3);
+    EXPECT_EQ (options.stateIn, "a.bin");
+    EXPECT_EQ (options.stateOut, "b.bin");
+    EXPECT_EQ (options.preset, "p.pcxq");
+    EXPECT_FALSE (options.bypass);
+    EXPECT_EQ (options.bypassAt, 44100);
+
+    // Automation is delivered in time order whatever order it was given in.
+    ASSERT_EQ (options.automation.size(), 2u);
+    EXPECT_EQ (options.automation[0].sample, 10);
+    EXPECT_FLOAT_EQ (options.automation[0].value, 1.0f);
+    EXPECT_EQ (options.automation[1].sample, 9000);
+    EXPECT_EQ (options.automation[1].parameterName, "level");
+}
+
+TEST (HostCommandLine, DefaultsToBlocksOf512AndNoBypass)
+{
+    const auto command = parseLine ("render in.wav out.wav");
+    ASSERT_TRUE (command.error.isEmpty()) << command.error;
+    EXPECT_EQ (command.render.blockSizes, (std::vector<int> { 512 }));
+    EXPECT_TRUE (command.render.layoutName.isEmpty());
+    EXPECT_EQ (command.render.program, -1);
+    EXPECT_FALSE (command.render.bypass);
+    EXPECT_EQ (command.render.bypassAt, -1);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <vector>
+
+/** A temporary folder for one test, removed with everything in it, with the
+    WAV reading and writing the host tests need. */
+class HostTestFolder
+{
+public:
+    HostTestFolder();
+    ~HostTestFolder();
+
+    const juce::File& folder() const noexcept { return root; }
+    juce::File file (const juce::String& name) const { return root.getChildFile (name); }
+
+    /** Names of everything in the folder, sorted. */
+    juce::StringArray listing() const;
+
+    /** Writes channels of equal length as a WAV file of the given bit depth. */
+    juce::File writeWav (const juce::String& name, const std::vector<std::vector<float>>& channels,
+                         double sampleRate, int bitsPerSample = 32) const;
+
+    struct Wav
+    {
+        std::vector<std::vector<float>> channels;
+        double sampleRate = 0.0;
+        int bitsPerSample = 0;
+        bool isFloat = false;
+    };
+    static Wav readWav (const juce::File& file);
+
+private:
+    juce::File root;
+};
