@@ -2,10 +2,27 @@
 
 #include "dsp/HarmonyPitchTracker.h"
 #include "dsp/YinPitchDetector.h"
-#include "support/AudioMeasure.h"
+
+#include <cmath>
+#include <vector>
 
 namespace
 {
+// A voice-like input: a fundamental with a few harmonics and a slow vibrato,
+// so the detector finds a pitch and runs its full path every time.
+std::vector<float> voiceLikeTone (double frequency, double rate, int numSamples)
+{
+    std::vector<float> out ((size_t) numSamples);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double vibrato = std::pow (2.0, 0.2 / 12.0 * std::sin (2.0 * M_PI * 5.5 * (double) i / rate));
+        phase += 2.0 * M_PI * frequency * vibrato / rate;
+        out[i] = (float) (0.2 * std::sin (phase) + 0.1 * std::sin (2.0 * phase) + 0.05 * std::sin (3.0 * phase));
+    }
+    return out;
+}
+
 void prepareTracker (HarmonyPitchTracker& tracker, float rate)
 {
     tracker.prepare (rate);
@@ -19,7 +36,7 @@ void prepareTracker (HarmonyPitchTracker& tracker, float rate)
 static void BM_TrackerMonoOneSecond (benchmark::State& state)
 {
     const float rate = (float) state.range (0);
-    const auto input = AudioMeasure::sungTone (196.0, rate, (int) rate, 0.3, 8, 20.0, 5.5);
+    const auto input = voiceLikeTone (196.0, rate, (int) rate);
 
     HarmonyPitchTracker tracker;
     prepareTracker (tracker, rate);
@@ -40,8 +57,8 @@ BENCHMARK (BM_TrackerMonoOneSecond)->Arg (44100)->Arg (48000)->Arg (96000)->Unit
 static void BM_TrackerStereoOneSecond (benchmark::State& state)
 {
     const float rate = 44100.0f;
-    const auto left = AudioMeasure::sungTone (196.0, rate, (int) rate, 0.3);
-    const auto right = AudioMeasure::sungTone (261.6, rate, (int) rate, 0.3);
+    const auto left = voiceLikeTone (196.0, rate, (int) rate);
+    const auto right = voiceLikeTone (261.6, rate, (int) rate);
 
     HarmonyPitchTracker tracker;
     prepareTracker (tracker, rate);
@@ -61,7 +78,7 @@ BENCHMARK (BM_TrackerStereoOneSecond)->Unit (benchmark::kMicrosecond);
 // One detection on the 44.1 kHz window (194 decimated samples).
 static void BM_YinDetection (benchmark::State& state)
 {
-    const auto frame = AudioMeasure::sungTone (196.0, 5512.5, 194, 0.3);
+    const auto frame = voiceLikeTone (196.0, 5512.5, 194);
     YinPitchDetector detector (5512.5f, 194, 0.35f);
     for (auto _ : state)
         benchmark::DoNotOptimize (detector.getPitch (frame.data()));
