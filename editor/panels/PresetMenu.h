@@ -61,8 +61,8 @@ public:
         showName = [list] (const juce::String& path) { list->showPresetName (path); };
     }
 
-    /** Shows the top menu at the menu button; the choice arrives later. */
-    void showTopMenu()
+    /** The top menu with its size sub-menu, as showTopMenu shows it. */
+    juce::PopupMenu buildTopMenu()
     {
         juce::PopupMenu menu, sizeMenu;
         for (int id : std::initializer_list<int> { savePresetId, savePresetAsId, 0, presetFolderId, 0, userManualId, 0, visitSiteId, 0 })
@@ -73,14 +73,19 @@ public:
         menu.addSubMenu (itemTexts_[sizeMenuId], sizeMenu, true);
         menu.addSeparator();
         menu.setLookAndFeel (&lookAndFeel_);
+        return menu;
+    }
 
+    /** Shows the top menu at the menu button; the choice arrives later. */
+    void showTopMenu()
+    {
         juce::Component::SafePointer<Preset> safeThis (this);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (hamburgerButton_.get()),
-                            [safeThis] (int result)
-                            {
-                                if (safeThis != nullptr)
-                                    safeThis->handleTopMenuResult (result);
-                            });
+        buildTopMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (hamburgerButton_.get()),
+                                      [safeThis] (int result)
+                                      {
+                                          if (safeThis != nullptr)
+                                              safeThis->handleTopMenuResult (result);
+                                      });
     }
 
     /** Carries out a menu choice; 0 (dismissed) and unknown identifiers do

@@ -1,0 +1,201 @@
+#pragma once
+
+// Fixtures for the top bar, preset list, settings panel and About box tests:
+// temporary product folders, a processor, a window that holds the panels the
+// way the editor places them, preset files on disk, and a recording xdg-open.
+
+#include "editor/panels/CorvanthilSetting.h"
+#include "editor/panels/PanelTop.h"
+#include "plugin/PavloreCorvanthilAudioProcessor.h"
+#include "plugin/ScopedProductRoots.h"
+#include "ui/KitTestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace PanelTest
+{
+/** Holds the two panels as the editor does (design-space bounds, scaled by
+    width / 530) and records what the top menu asks of an editor. */
+struct StandInEditor : juce::Component
+{
+    explicit StandInEditor (PavloreCorvanthilAudioProcessor& p) : processor (p) {}
+
+    void resized() override
+    {
+        const float scale = (float) getWidth() / 530.0f;
+        processor.uiScale = scale;
+        const auto transform = juce::AffineTransform::scale (scale);
+        if (top != nullptr)
+        {
+            top->setBounds (0, 0, 530, 30);
+            top->setTransform (transform);
+        }
+        if (settings != nullptr)
+        {
+            settings->setBounds (0, 29, 530, 71);
+            settings->setTransform (transform);
+        }
+    }
+
+    void savePluginProperties() { ++propertiesSaved; }
+
+    PavloreCorvanthilAudioProcessor& processor;
+    int defaultWidth = 530, defaultHeight = 650, propertiesSaved = 0;
+    std::unique_ptr<Zorvan::Pavlore::Panel::Top<PavloreCorvanthilAudioProcessor, StandInEditor>> top;
+    std::unique_ptr<Zorvan::Pavlore::Panel::Settings::CorvanthilSetting<PavloreCorvanthilAudioProcessor, StandInEditor>> settings;
+};
+
+using Top = Zorvan::Pavlore::Panel::Top<PavloreCorvanthilAudioProcessor, StandInEditor>;
+using Access = Zorvan::Pavlore::Panel::ProgramAccess<PavloreCorvanthilAudioProcessor>;
+
+inline juce::File presetFolder() { return Zorvan::ProductInfo::getPresetFolder (false); }
+
+/** The live normalised values of all parameters. */
+inline std::vector<float> liveValues (PavloreCorvanthilAudioProcessor& p)
+{
+    std::vector<float> values;
+    for (int i = 0; i < p.parameterInfos.size(); ++i)
+        values.push_back (p.getParameterObject (i)->getValue());
+    return values;
+}
+
+/** The stored values of one page of the current program. */
+inline std::vector<float> pageValues (PavloreCorvanthilAudioProcessor& p, int page)
+{
+    std::vector<float> values;
+    auto& slot = p.programs[(size_t) p.currentProgram.load()];
+    for (int i = 0; i < p.parameterInfos.size(); ++i)
+        values.push_back (slot.values[(size_t) page][(size_t) i].load());
+    return values;
+}
+
+/** Writes the processor's current page as a preset file. */
+inline juce::File writePreset (PavloreCorvanthilAudioProcessor& p, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    p.createStateXml (true)->writeTo (file);
+    return file;
+}
+
+/** Temporary product folders, a processor, and the panels in a window on
+    the desktop. */
+struct PanelWindow
+{
+    PanelWindow (bool onDesktop = true)
+    {
+        editor.top = std::make_unique<Top> (processor, editor, Zorvan::Pavlore::Panel::TopOptions {});
+        editor.settings = std::make_unique<Zorvan::Pavlore::Panel::Settings::CorvanthilSetting<
+            PavloreCorvanthilAudioProcessor, StandInEditor>> (processor, editor);
+        editor.addAndMakeVisible (*editor.settings);
+        editor.addAndMakeVisible (*editor.top);
+        editor.setSize (530, 650);
+
+        if (onDesktop)
+        {
+            editor.setTopLeftPosition (100, 100);
+            editor.addToDesktop (0);
+            editor.setVisible (true);
+            KitTest::pumpUntil ([this] { return editor.isShowing() && editor.getPeer() != nullptr; });
+            KitTest::pumpFor (150);
+        }
+    }
+
+    ~PanelWindow()
+    {
+        closeModals();
+        editor.removeFromDesktop();
+    }
+
+    static void closeModals()
+    {
+        for (int guard = 0; guard < 20 && juce::Component::getNumCurrentlyModalComponents() > 0; ++guard)
+        {
+            if (auto* modal = juce::Component::getCurrentlyModalComponent (0))
+                modal->exitModalState (0);
+            KitTest::pumpFor (20);
+        }
+    }
+
+    bool click (juce::Component& c, int count = 1) { return clickAt (KitTest::screenCentreOf (c), count); }
+
+    /** A real click with the X pointer. The pointer first leaves for the
+        screen corner, because xdotool's synchronous move waits for a motion
+        that never comes when the pointer already stands on the target. */
+    static bool clickAt (juce::Point<int> screenPoint, int count = 1)
+    {
+        juce::ChildProcess xdotool;
+        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", "--sync", "0", "0", "mousemove", "--sync",
+                                                 juce::String (screenPoint.x), juce::String (screenPoint.y), "click",
+                                                 "--repeat", juce::String (count), "--delay", "80", "1" }))
+            return false;
+        const bool finished = KitTest::pumpUntil ([&] { return ! xdotool.isRunning(); });
+        KitTest::pumpFor (100);
+        return finished && xdotool.getExitCode() == 0;
+    }
+
+    Top& top() { return *editor.top; }
+    auto& list() { return *editor.top->presetList_; }
+    auto& menu() { return *editor.top->presetMenu_; }
+    auto& pages() { return *editor.top->pageSelector_; }
+    auto& settings() { return *editor.settings; }
+
+    ScopedProductRoots roots;
+    PavloreCorvanthilAudioProcessor processor;
+    StandInEditor editor { processor };
+};
+
+/** An AlertWindow that is open, or nullptr. */
+inline juce::AlertWindow* openAlert()
+{
+    for (int i = 0; i < juce::Component::getNumCurrentlyModalComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent (i)))
+            return alert;
+    return nullptr;
+}
+
+inline juce::Button* alertButton (juce::AlertWindow& alert, const juce::String& text)
+{
+    return dynamic_cast<juce::Button*> (KitTest::findComponent (alert, [&] (juce::Component& c)
+    {
+        auto* b = dynamic_cast<juce::Button*> (&c);
+        return b != nullptr && b->getButtonText() == text;
+    }));
+}
+
+/** Puts a script named xdg-open first on PATH that appends its arguments to
+    a log, so opening folders, files and web pages can be checked without
+    starting anything. */
+struct RecordingXdgOpen
+{
+    RecordingXdgOpen()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("xdg-record", {}, false)),
+          log (folder.getChildFile ("calls.log")),
+          oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
+    {
+        folder.createDirectory();
+        auto script = folder.getChildFile ("xdg-open");
+        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.getFullPathName() + "'\n");
+        script.setExecutePermission (true);
+        setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    }
+
+    ~RecordingXdgOpen()
+    {
+        setenv ("PATH", oldPath.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    /** Waits for the first recorded call; empty when none arrives. */
+    juce::String waitForCall()
+    {
+        KitTest::pumpUntil ([this] { return log.loadFileAsString().isNotEmpty(); }, 5000);
+        return log.loadFileAsString().trim();
+    }
+
+    juce::String calls() const { return log.loadFileAsString().trim(); }
+
+    const juce::File folder, log;
+    const juce::String oldPath;
+};
+} // namespace PanelTest
