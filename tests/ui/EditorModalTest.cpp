@@ -26,9 +26,7 @@ protected:
     {
         editor = std::make_unique<Editor> (processor);
         editor->setTopLeftPosition (50, 50);
-        editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
-        editor->setVisible (true);
-        pumpMessages();
+        ASSERT_TRUE (EditorTestSupport::showInForeground (*editor));
     }
 
     void TearDown() override

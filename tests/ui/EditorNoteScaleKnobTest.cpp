@@ -129,8 +129,7 @@ protected:
     void SetUp() override
     {
         knob.setBounds (100, 100, 130, 76);
-        knob.addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        knob.setVisible (true);
+        ASSERT_TRUE (EditorTestSupport::showInForeground (knob));
         knob.setValue (0.5, juce::dontSendNotification);
     }
 
@@ -196,8 +195,7 @@ TEST (EditorNoteScaleKnobLifetimeTest, KnobDeletedWhileItsMenuIsOpenIsNeverTouch
 {
     auto knob = std::make_unique<ZorvanScaleKnob> ("s");
     knob->setBounds (100, 100, 340, 84);
-    knob->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    knob->setVisible (true);
+    ASSERT_TRUE (EditorTestSupport::showInForeground (*knob));
     knob->showNameMenu();
     pumpMessages();
 

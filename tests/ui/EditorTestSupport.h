@@ -21,6 +21,32 @@ inline void pumpMessages()
     }
 }
 
+/** Pumps until the condition holds, for events that come from the X server
+    (a window mapped, focus given). Gives up after a few seconds: the caller
+    then asserts the condition itself, so nothing depends on the timing. */
+inline bool pumpUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        pumpMessages();
+        if (condition())
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return condition();
+}
+
+/** Shows a component as a window of its own and waits until the window
+    manager has made it the focused, front-most window: popup menus close
+    themselves while their process is in the background. */
+inline bool showInForeground (juce::Component& window)
+{
+    window.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    window.setVisible (true);
+    window.toFront (true);
+    return pumpUntil ([&window] { return juce::Process::isForegroundProcess() && window.isShowing(); });
+}
+
 /** The front-most modal component that matches, or nullptr. */
 inline juce::Component* findModal (const std::function<bool (juce::Component&)>& matches)
 {
