@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "dsp/ScaleIntervals.h"
@@ -81,15 +82,30 @@ void HarmonyPitchTracker::prepare (float newSampleRate)
         filter->update();
     }
 
-    decimation = decimationFor (newSampleRate);
-    decimatedRate = newSampleRate / (float) decimation;
-    windowSize = windowSizeFor (newSampleRate);
+    const int newDecimation = decimationFor (newSampleRate);
+    const float newDecimatedRate = newSampleRate / (float) newDecimation;
+    const int newWindowSize = windowSizeFor (newSampleRate);
 
-    windowLeft.reset (new float[(size_t) windowSize]());
-    windowRight.reset (new float[(size_t) windowSize]());
+    // The host re-prepares from the audio callback when a longer block
+    // arrives; at an unchanged rate fresh zeroed windows and equal detectors
+    // are had without allocating.
+    const bool sameShape = isPrepared() && newWindowSize == windowSize && newDecimatedRate == decimatedRate;
+    decimation = newDecimation;
+    decimatedRate = newDecimatedRate;
+    windowSize = newWindowSize;
 
-    detectorLeft = std::make_unique<YinPitchDetector> (decimatedRate, windowSize, detectorThreshold);
-    detectorRight = std::make_unique<YinPitchDetector> (decimatedRate, windowSize, detectorThreshold);
+    if (sameShape)
+    {
+        std::fill (windowLeft.get(), windowLeft.get() + windowSize, 0.0f);
+        std::fill (windowRight.get(), windowRight.get() + windowSize, 0.0f);
+    }
+    else
+    {
+        windowLeft.reset (new float[(size_t) windowSize]());
+        windowRight.reset (new float[(size_t) windowSize]());
+        detectorLeft = std::make_unique<YinPitchDetector> (decimatedRate, windowSize, detectorThreshold);
+        detectorRight = std::make_unique<YinPitchDetector> (decimatedRate, windowSize, detectorThreshold);
+    }
 
     hopSize = detectionHop;
     restartIndex = fillIndex = windowSize - detectionHop;

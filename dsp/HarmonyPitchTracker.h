@@ -33,7 +33,8 @@ public:
 
     /** Sets up filters, decimation, windows and detectors for a rate. Leaves
         the decimation counter and the ratios alone; call `reset` before
-        tracking. Allocates. */
+        tracking. Allocates only when the window length or the
+        decimated rate changes. */
     void prepare (float newSampleRate);
 
     /** Clears the filters and windows and re-arms the window so the next

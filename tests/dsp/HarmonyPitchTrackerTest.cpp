@@ -61,6 +61,20 @@ TEST (HarmonyPitchTracker, PreparationSizesFollowTheRate)
     }
 }
 
+TEST (HarmonyPitchTracker, RepreparedTrackerFollowsEachNewRate)
+{
+    // One tracker taken through rates in turn, as a host changing its rate
+    // would, including a repeat of the same rate.
+    HarmonyPitchTracker tracker;
+    for (float rate : { 48000.0f, 44100.0f, 44100.0f, 96000.0f, 32000.0f, 48000.0f })
+    {
+        prepareAndReset (tracker, rate, 4, 4);
+        EXPECT_EQ (tracker.getWindowSize(), HarmonyPitchTracker::windowSizeFor (rate));
+        const auto tone = AudioMeasure::sungTone (frequencyOf (62), rate, (int) (0.2 * rate), 0.3);   // D
+        EXPECT_FLOAT_EQ (trackMono (tracker, tone, C, ionian).voice1, ratioFor (3)) << rate;
+    }
+}
+
 TEST (HarmonyPitchTracker, RefusedRatesLeaveItUnpreparedPlayingBaseIntervals)
 {
     for (float rate : { 0.0f, -44100.0f, 7999.0f, std::nanf (""), INFINITY })
