@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Loads the built VST3 in Ardour's headless Lua session (Dummy backend), sets
 # its parameters by name and bounces a tone through it, then measures what
-# came out against a bounce of the same tone without the plug-in:
-#   - dry only, output level 0.25: the tone comes out at half its level;
+# came out:
+#   - dry only, output level 0.25: the tone comes out at half the level it
+#     has at output level 0.5;
 #   - only the octave voice: the strongest frequency is twice the input's.
 # usage: ardour-bounce.sh PATH/TO/Bundle.vst3
 set -euo pipefail
@@ -26,10 +27,20 @@ if [ -z "$uid" ]; then
   exit 1
 fi
 
-cat >"$work/bounce.lua" <<LUA
+# One bounce per Ardour process: its export object corrupts the heap when a
+# second export runs, or when either is freed, in the same process.
+# bounce NAME [PARAMETER=VALUE ...]: no parameters means no plug-in at all.
+bounce() {
+  local name="$1"; shift
+  local settings="" with_plugin=false
+  for setting in "$@"; do
+    with_plugin=true
+    settings+="set (\"${setting%%=*}\", ${setting#*=})"$'\n'
+  done
+  cat >"$work/$name.lua" <<LUA
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
 backend:set_device_name ("Sine Wave 1K, 1/3 Oct")
-assert (create_session ("$work/session", "session", 48000), "no session")
+assert (create_session ("$work/session-$name", "session", 48000), "no session")
 
 local track = Session:new_audio_track (1, 2, nil, 1, "tone", ARDOUR.PresentationInfo.max_order,
                                        ARDOUR.TrackMode.Normal, true):front ()
@@ -37,32 +48,19 @@ track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.Gr
 track:input ():audio (0):disconnect_all ()
 track:input ():audio (0):connect ("system:capture_1")
 
--- Ardour's export object crashes when the garbage collector frees it, so
--- every one is kept until the process ends without closing Lua.
-local exports = {}
-function bounce (name)
-  local e = Session:simple_export ()
-  e:set_name (name)
-  e:set_folder ("$work/out")
-  e:set_range (0, 96000)
-  assert (e:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348"), "no export preset")
-  assert (e:run_export (), "export " .. name .. " failed")
-  exports[#exports + 1] = e
+if $with_plugin then
+  local proc = ARDOUR.LuaAPI.new_plugin (Session, "$uid", ARDOUR.PluginType.VST3, "")
+  assert (not proc:isnil (), "the plug-in did not load")
+  assert (track:add_processor_by_index (proc, 0, nil, true) == 0, "the plug-in was not inserted")
+  insert = proc:to_insert ()
+  plugin = insert:plugin (0)
 end
-
-bounce ("reference")
-
-local proc = ARDOUR.LuaAPI.new_plugin (Session, "$uid", ARDOUR.PluginType.VST3, "")
-assert (not proc:isnil (), "the plug-in did not load")
-assert (track:add_processor_by_index (proc, 0, nil, true) == 0, "the plug-in was not inserted")
-local insert = proc:to_insert ()
-local plugin = insert:plugin (0)
 
 function set (label, value)
   for j = 0, plugin:parameter_count () - 1 do
     if plugin:parameter_label (j) == label then
       assert (ARDOUR.LuaAPI.set_plugin_insert_param (insert, j, value), "cannot set " .. label)
-      local now = plugin:get_parameter (j)
+      local now = ARDOUR.LuaAPI.get_plugin_insert_param (insert, j, true)
       assert (math.abs (now - value) < 1e-4, label .. " reads back " .. now)
       return
     end
@@ -70,29 +68,36 @@ function set (label, value)
   error ("no parameter named " .. label)
 end
 
-set ("dryLevel", 0.5)
-set ("harmony1Level", 0.0)
-set ("harmony2Level", 0.0)
-set ("level", 0.25)
-bounce ("half")
+$settings
 
-set ("dryLevel", 0.0)
-set ("harmony2Level", 0.5)
-set ("level", 0.5)
-bounce ("octave")
-
+local e = Session:simple_export ()
+e:set_name ("$name")
+e:set_folder ("$work/out")
+e:set_range (0, 96000)
+assert (e:set_preset ("75969a1c-3133-4694-864b-a1fa50e43348"), "no export preset")
+assert (e:run_export (), "the export failed")
 print ("bounced")
 io.stdout:flush ()
-close_session ()
+-- Leave without closing the session or Lua: both would free the export object.
 os.exit (0, false)
 LUA
+  local log
+  log="$(cd "$work" && timeout 300 ardour7-lua "$work/$name.lua" 2>&1)" || true
+  if ! printf '%s\n' "$log" | grep -q '^bounced$' || [ ! -s "$work/out/$name.wav" ]; then
+    printf '%s\n' "$log"
+    echo "FAIL: the bounce $name did not finish"
+    exit 1
+  fi
+}
 
-log="$(cd "$work" && timeout 300 ardour7-lua "$work/bounce.lua" 2>&1)" || { printf '%s\n' "$log"; echo "FAIL: ardour7-lua failed"; exit 1; }
-if ! printf '%s\n' "$log" | grep -q '^bounced$'; then
-  printf '%s\n' "$log"
-  echo "FAIL: the bounce did not finish"
-  exit 1
-fi
+# Dry only, every gain at unity: the reference. (A bounce without the plug-in
+# would not do: Ardour pans the mono track to stereo at -3 dB, while the
+# plug-in's stereo output bypasses that panner.)
+bounce reference dryLevel=0.5 harmony1Level=0 harmony2Level=0 level=0.5
+# The same with output level 0.25, a gain of 0.5.
+bounce half dryLevel=0.5 harmony1Level=0 harmony2Level=0 level=0.25
+# Only the second voice, an octave up by default.
+bounce octave dryLevel=0 harmony1Level=0 harmony2Level=0.5 level=0.5
 
 measure() { python3 "$here/measure_wav.py" "$@"; }
 field() { sed -n "s/.*$1=\([-0-9.e]*\).*/\1/p"; }
