@@ -85,6 +85,19 @@ TEST_F (EditorModalTest, ResizeClosesTheEditorsOwnMenuWithoutAChoice)
     EXPECT_EQ (editor->scaleKnob_->getCurrentIndex(), 0);
 }
 
+TEST_F (EditorModalTest, ResizeClosesTheTopMenu)
+{
+    editor->topPanel_->presetMenu_->showTopMenu();
+    pumpMessages();
+    ASSERT_NE (findMenu(), nullptr);
+
+    editor->setSize (1060, 1300);
+    pumpMessages();
+
+    EXPECT_EQ (findMenu(), nullptr);
+    EXPECT_EQ (editor->getWidth(), 1060) << "the dismissed menu chose no size of its own";
+}
+
 TEST_F (EditorModalTest, ResizeAndCloseNeverAnswerSomeoneElsesQuestion)
 {
     askQuestion();
