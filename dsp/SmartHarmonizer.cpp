@@ -47,6 +47,7 @@ constexpr float detectorHighPassHz = 10.0f;
 constexpr float bandLimitHz = 17000.0f;
 constexpr float filterQ = 0.707f;
 constexpr float outputRampMs = 10.0f;
+constexpr float minSampleRate = HarmonyPitchTracker::minSampleRate;
 
 bool isParameterIndex (int index) noexcept
 {
@@ -118,6 +119,15 @@ void SmartHarmonizer::setSampleRate (float newSampleRate)
     const bool keepBuffers = prepared && newSampleRate == sampleRate;
 
     sampleRate = newSampleRate;
+
+    // A rate the shifters cannot be sized for (zero, negative, not a number,
+    // or too low for the pitch tracker) leaves the engine unprepared, and an
+    // unprepared engine passes every block through untouched.
+    if (! (std::isfinite (newSampleRate) && newSampleRate >= minSampleRate))
+    {
+        prepared = false;
+        return;
+    }
 
     dryGainSmoother.setSampleRate (newSampleRate);
     voice1GainSmoother.setSampleRate (newSampleRate);

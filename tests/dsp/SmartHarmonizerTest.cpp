@@ -600,3 +600,25 @@ TEST (SmartHarmonizer, ProcessInMonoModeCopiesTheLeftChannelBeforeProcessing)
     EXPECT_FLOAT_EQ (left[100], 0.5f * 1.4142135f);
     EXPECT_EQ (right[100], 0.0f);
 }
+
+TEST (SmartHarmonizer, AnUnusableSampleRateLeavesAudioUntouched)
+{
+    for (float rate : { 0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(), 4000.0f })
+    {
+        SmartHarmonizer h;
+        prepare (h, rate, 256, voice1Only (octaveUp));
+        const auto input = AudioMeasure::sungTone (220.0, 44100.0, 1024);
+        auto mono = input, left = input, right = input;
+        runMono (h, mono, 256);
+        runStereo (h, left, right, 256);
+        EXPECT_EQ (mono, input) << rate;
+        EXPECT_EQ (left, input) << rate;
+        EXPECT_EQ (right, input) << rate;
+
+        // A usable rate afterwards prepares it properly.
+        prepare (h, 44100.0f, 256, voice1Only (unison));
+        auto impulse = AudioMeasure::impulse (2048, 0, 1.0);
+        runMono (h, impulse, 256);
+        EXPECT_EQ (AudioMeasure::firstNonZeroIndex (impulse), 663) << rate;
+    }
+}
