@@ -1,8 +1,8 @@
 #include "dsp/HarmonyPitchTracker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 #include "dsp/ScaleIntervals.h"
@@ -70,16 +70,17 @@ void HarmonyPitchTracker::prepare (float newSampleRate)
         return;
     }
 
-    const std::pair<BiquadFilter*, std::pair<int, float>> filters[] = {
-        { &lowpassA, { BiquadFilter::lowPass, lowpassHz } },
-        { &lowpassB, { BiquadFilter::lowPass, lowpassHz } },
-        { &highpass, { BiquadFilter::highPass, highpassHz } },
+    struct FilterSetting { BiquadFilter& filter; int type; float frequency; };
+    const FilterSetting settings[] = {
+        { lowpassA, BiquadFilter::lowPass, lowpassHz },
+        { lowpassB, BiquadFilter::lowPass, lowpassHz },
+        { highpass, BiquadFilter::highPass, highpassHz },
     };
-    for (const auto& [filter, setting] : filters)
+    for (const auto& setting : settings)
     {
-        filter->setSampleRate (newSampleRate);
-        filter->setup (setting.first, setting.second, filterQ, 0.0f);
-        filter->update();
+        setting.filter.setSampleRate (newSampleRate);
+        setting.filter.setup (setting.type, setting.frequency, filterQ, 0.0f);
+        setting.filter.update();
     }
 
     const int newDecimation = decimationFor (newSampleRate);
@@ -178,20 +179,19 @@ void HarmonyPitchTracker::shiftWindow (float* window) noexcept
     std::memmove (window, window + hopSize, sizeof (float) * (size_t) (windowSize - hopSize));
 }
 
-namespace
+void HarmonyPitchTracker::restartFiltersIfNonFinite (double& left, double& right) noexcept
 {
-// A non-finite sample would stick in the filters' histories and silence the
-// detector for good; restart the filters and treat the sample as silence.
-template <typename... Filters>
-void recoverFromNonFinite (double& value, Filters&... filters) noexcept
-{
-    if (! std::isfinite (value))
-    {
-        (filters.reset(), ...);
-        value = 0.0;
-    }
+    // A non-finite sample would stick in the filters' histories and silence
+    // the detector for good: restart the filters and treat it as silence.
+    if (std::isfinite (left) && std::isfinite (right))
+        return;
+
+    lowpassA.reset();
+    lowpassB.reset();
+    highpass.reset();
+    left = std::isfinite (left) ? left : 0.0;
+    right = std::isfinite (right) ? right : 0.0;
 }
-} // namespace
 
 void HarmonyPitchTracker::trackMono (double sample, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept
 {
@@ -203,7 +203,8 @@ void HarmonyPitchTracker::trackMono (double sample, int key, int scale, float& r
         lowpassA.processMono (filtered);
         lowpassB.processMono (filtered);
         highpass.processMono (filtered);
-        recoverFromNonFinite (filtered, lowpassA, lowpassB, highpass);
+        double unused = 0.0;
+        restartFiltersIfNonFinite (filtered, unused);
 
         if (takeDecimatedSample())
         {
@@ -235,14 +236,7 @@ void HarmonyPitchTracker::trackStereo (double left, double right, int key, int s
         lowpassB.processStereo (filteredLeft, filteredRight);
         highpass.processStereo (filteredLeft, filteredRight);
 
-        if (! std::isfinite (filteredLeft) || ! std::isfinite (filteredRight))
-        {
-            lowpassA.reset();
-            lowpassB.reset();
-            highpass.reset();
-            filteredLeft = std::isfinite (filteredLeft) ? filteredLeft : 0.0;
-            filteredRight = std::isfinite (filteredRight) ? filteredRight : 0.0;
-        }
+        restartFiltersIfNonFinite (filteredLeft, filteredRight);
 
         if (takeDecimatedSample())
         {

@@ -86,6 +86,7 @@ private:
     void applyRecomputeIfArmed() noexcept;
     float correctedRatio (int interval, int key, int scale, float detectedHz, float currentRatio) const noexcept;
     void shiftWindow (float* window) noexcept;
+    void restartFiltersIfNonFinite (double& left, double& right) noexcept;
 
     std::unique_ptr<YinPitchDetector> detectorLeft;
     std::unique_ptr<YinPitchDetector> detectorRight;

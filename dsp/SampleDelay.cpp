@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/HarmonyPitchTracker.h"
-
 SampleDelay::SampleDelay (int maxDelay)
     : maxDelayMs ((float) maxDelay)
 {
@@ -17,7 +15,7 @@ int SampleDelay::bufferLengthFor (float maxMs, float rate) noexcept
 {
     // Below the engine's lowest rate (or for a rate that is not a number) the
     // line is left out rather than sized from garbage.
-    if (! (std::isfinite (rate) && rate >= HarmonyPitchTracker::minSampleRate) || ! std::isfinite (maxMs))
+    if (! (std::isfinite (rate) && rate >= minSampleRate) || ! std::isfinite (maxMs))
         return 0;
 
     const float product = maxMs * 0.001f * rate;

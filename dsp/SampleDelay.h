@@ -13,6 +13,9 @@
 class SampleDelay : public ModuleBase
 {
 public:
+    /** The engine's lowest rate; below it a line is not built. */
+    static constexpr float minSampleRate = 8000.0f;
+
     explicit SampleDelay (int maxDelayMs);
     ~SampleDelay() override = default;
 
