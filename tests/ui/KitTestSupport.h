@@ -1,0 +1,158 @@
+#pragma once
+
+// Fixtures shared by the UI kit's tests: synthetic filmstrips whose frame k is
+// painted in a colour of its own, pixel read-back, and driving real windows
+// (pumping the message queue, clicking with the real X pointer).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace juce
+{
+// JUCE's own one-step message dispatch; plug-in builds have no modal loops, so
+// tests that wait for a window pump the queue with it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace KitTest
+{
+/** A colour per frame index, distinct for every index below 256. */
+inline juce::Colour frameColour (int frame)
+{
+    return juce::Colour ((juce::uint8) frame, (juce::uint8) (255 - frame), (juce::uint8) ((frame * 37) & 0xff));
+}
+
+/** A filmstrip of frameCount frames stacked top to bottom, frame k filled
+    with frameColour (k), plus extraRows rows of white at the bottom. */
+inline juce::Image makeStrip (int frameCount, int frameWidth, int frameHeight, int extraRows = 0)
+{
+    juce::Image strip (juce::Image::ARGB, frameWidth, frameCount * frameHeight + extraRows, true);
+    juce::Graphics g (strip);
+
+    for (int k = 0; k < frameCount; ++k)
+    {
+        g.setColour (frameColour (k));
+        g.fillRect (0, k * frameHeight, frameWidth, frameHeight);
+    }
+
+    g.setColour (juce::Colours::white);
+    g.fillRect (0, frameCount * frameHeight, frameWidth, extraRows);
+    return strip;
+}
+
+/** A single image filled with one colour. */
+inline juce::Image makeSolid (juce::Colour colour, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
+inline juce::Image snapshot (juce::Component& c)
+{
+    return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+}
+
+inline juce::Colour centrePixel (juce::Component& c)
+{
+    return snapshot (c).getPixelAt (c.getWidth() / 2, c.getHeight() / 2);
+}
+
+/** The frame whose colour this is, or -1 for no frame (nothing painted, or a
+    colour no frame has). */
+inline int frameOfColour (juce::Colour colour, int frameCount)
+{
+    for (int k = 0; k < frameCount; ++k)
+        if (colour == frameColour (k))
+            return k;
+
+    return -1;
+}
+
+inline bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
+/** Dispatches messages until done() holds or the safety limit passes;
+    returns done(). The limit only keeps a broken test from hanging. */
+inline bool pumpUntil (const std::function<bool()>& done, int safetyLimitMs = 10000)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) safetyLimitMs)
+            return done();
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (5);
+    }
+
+    return true;
+}
+
+/** Lets pending messages run for a while (repaints, async callbacks). */
+inline void pumpFor (int milliseconds)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - start > (juce::uint32) milliseconds; },
+               milliseconds + 1000);
+}
+
+/** Moves the real X pointer to a screen point and clicks mouse button (1 left,
+    3 right) there, pumping messages meanwhile so JUCE sees the events. */
+inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1)
+{
+    juce::ChildProcess xdotool;
+
+    // --sync waits for the pointer to arrive, which never happens if it is
+    // already there: step away first.
+    const auto away = screenPoint.x > 0 ? juce::Point<int> (0, 0) : juce::Point<int> (1, 1);
+
+    if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (away.x), juce::String (away.y),
+                                             "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y),
+                                             "click", juce::String (mouseButton) }))
+        return false;
+
+    const bool finished = pumpUntil ([&] { return ! xdotool.isRunning(); });
+
+    if (! finished)
+        xdotool.kill();
+
+    pumpFor (100);
+    return finished && xdotool.getExitCode() == 0;
+}
+
+inline juce::Point<int> screenCentreOf (juce::Component& c)
+{
+    return c.localPointToGlobal (c.getLocalBounds().getCentre());
+}
+
+/** Depth-first search of c and its children for the first match. */
+inline juce::Component* findComponent (juce::Component& c, const std::function<bool (juce::Component&)>& matches)
+{
+    if (matches (c))
+        return &c;
+
+    for (auto* child : c.getChildren())
+        if (auto* found = findComponent (*child, matches))
+            return found;
+
+    return nullptr;
+}
+
+/** The first component on any desktop window that matches. */
+inline juce::Component* findOnDesktop (const std::function<bool (juce::Component&)>& matches)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* top = desktop.getComponent (i))
+            if (auto* found = findComponent (*top, matches))
+                return found;
+
+    return nullptr;
+}
+} // namespace KitTest
