@@ -85,8 +85,7 @@ PavloreCorvanthilAudioProcessorEditor::~PavloreCorvanthilAudioProcessorEditor()
     setLookAndFeel (nullptr);
     dismissOwnedModalComponents();
 
-    // The controls hold the popup look as their own; take it back before the
-    // look goes, which is declared before them and so outlives them anyway.
+    // Whoever lends a look to its children takes it back before the look goes.
     for (auto* control : controlsInTableOrder)
         if (control != nullptr)
             control->setLookAndFeel (nullptr);
@@ -433,22 +432,16 @@ void PavloreCorvanthilAudioProcessorEditor::dismissOwnedModalComponents()
 
 bool PavloreCorvanthilAudioProcessorEditor::ownsModalComponent (juce::Component& modal) const
 {
-    // A popup menu window draws with the look of the menu that opened it;
-    // the menus of this editor carry looks that only this editor owns.
-    if (modal.getName() == "menu")
-    {
-        const auto* look = &modal.getLookAndFeel();
+    for (const ZorvanNameMenuKnob* knob : { static_cast<ZorvanNameMenuKnob*> (scaleKnob_.get()),
+                                            static_cast<ZorvanNameMenuKnob*> (harmony1NoteKnob_.get()),
+                                            static_cast<ZorvanNameMenuKnob*> (harmony2NoteKnob_.get()) })
+        if (knob != nullptr && knob->isOwnMenuWindow (modal))
+            return true;
 
-        for (const auto* knob : { static_cast<ZorvanNameMenuKnob*> (scaleKnob_.get()),
-                                  static_cast<ZorvanNameMenuKnob*> (harmony1NoteKnob_.get()),
-                                  static_cast<ZorvanNameMenuKnob*> (harmony2NoteKnob_.get()) })
-            if (knob != nullptr && look == &knob->popupMenuFont2xLaf_)
-                return true;
-
-        return dynamic_cast<const Zorvan::Pavlore::Menu::LookAndFeel*> (look) != nullptr;
-    }
-
-    return false;
+    // The top menu draws with the top bar's menu look, a type only the top
+    // bar uses.
+    return modal.getName() == "menu"
+        && dynamic_cast<const Zorvan::Pavlore::Menu::LookAndFeel*> (&modal.getLookAndFeel()) != nullptr;
 }
 
 //==============================================================================

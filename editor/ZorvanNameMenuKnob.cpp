@@ -6,6 +6,26 @@ ZorvanNameMenuKnob::ZorvanNameMenuKnob (double step, const juce::StringArray& te
     setStep (step);
 }
 
+ZorvanNameMenuKnob::~ZorvanNameMenuKnob()
+{
+    // A menu still open would go on drawing with popupMenuFont2xLaf_, which
+    // goes with this knob; it is closed with no choice, as the framework
+    // does for a menu whose target disappears.
+    for (int i = juce::Component::getNumCurrentlyModalComponents(); --i >= 0;)
+    {
+        if (auto* window = juce::Component::getCurrentlyModalComponent (i); window != nullptr && isOwnMenuWindow (*window))
+        {
+            window->setLookAndFeel (nullptr);
+            window->exitModalState (0);
+        }
+    }
+}
+
+bool ZorvanNameMenuKnob::isOwnMenuWindow (const juce::Component& window) const
+{
+    return window.getName() == "menu" && &window.getLookAndFeel() == &popupMenuFont2xLaf_;
+}
+
 int ZorvanNameMenuKnob::getCurrentIndex() const
 {
     const auto highest = getNumPositions() - 1;

@@ -18,7 +18,7 @@ public:
         name stays empty. The texts are in index order; the menu lists them
         from the highest index down when highestFirst is set. */
     ZorvanNameMenuKnob (double step, const juce::StringArray& textsByIndex, bool highestFirst);
-    ~ZorvanNameMenuKnob() override = default;
+    ~ZorvanNameMenuKnob() override;
 
     int getNumPositions() const noexcept { return texts.size(); }
 
@@ -39,6 +39,10 @@ public:
 
     /** Opens that menu at the knob; a choice sets the knob's value. */
     void showNameMenu();
+
+    /** Whether a window is this knob's open menu: menu windows draw with the
+        look of the menu that opened them, and this look is the knob's own. */
+    bool isOwnMenuWindow (const juce::Component& window) const;
 
     /** What a menu result does: item id n > 0 selects position n - 1 and
         notifies the listeners synchronously; 0 (dismissed) does nothing. */
