@@ -215,20 +215,28 @@ TEST (SmartHarmonizerShifter, ShiftedSineComesOutAtTheRatioTimesItsFrequency)
     }
 }
 
-TEST (SmartHarmonizerShifter, SplicesLeaveNoClicksInAShiftedSine)
+TEST (SmartHarmonizerShifter, SplicesLeaveNoClicks)
 {
-    // Without the matched jump and the crossfade a splice would step by up to
-    // the full peak-to-peak swing; with them the largest sample-to-sample step
-    // stays near the slope of the shifted sine itself.
-    for (float ratio : { 2.0f, 1.3348398f, 0.7491535f, 0.5f })
-    {
-        ShifterRig rig (44100.0f);
-        const double inHz = 220.0, amplitude = 0.5;
-        const int fade = ratio > 1.0f ? rig.sizes.shortCrossfadeLength : rig.sizes.longCrossfadeLength;
-        const auto out = rig.runMono (AudioMeasure::sine (inHz, 44100.0, 44100, amplitude), ratio, fade);
+    // Without the matched jump and the crossfade a splice steps by up to the
+    // full swing of the signal; with them the largest sample-to-sample step
+    // stays near that of the input, scaled by the ratio. A pure sine matches
+    // almost perfectly at every splice; a sung tone with vibrato does not, so
+    // there the crossfade has to hide the rest.
+    const auto sine = AudioMeasure::sine (220.0, 44100.0, 44100, 0.5);
+    const auto sung = AudioMeasure::sungTone (220.0, 44100.0, 44100, 0.5, 8, 50.0);
 
-        const double slope = 2.0 * M_PI * inHz * ratio / 44100.0 * amplitude;
-        EXPECT_LT (AudioMeasure::largestStep (out, 2000), 1.6 * slope) << "ratio " << ratio;
+    for (const auto* input : { &sine, &sung })
+    {
+        const double inputStep = AudioMeasure::largestStep (*input);
+
+        for (float ratio : { 2.0f, 1.3348398f, 0.7491535f, 0.5f })
+        {
+            ShifterRig rig (44100.0f);
+            const int fade = ratio > 1.0f ? rig.sizes.shortCrossfadeLength : rig.sizes.longCrossfadeLength;
+            const auto out = rig.runMono (*input, ratio, fade);
+            EXPECT_LT (AudioMeasure::largestStep (out, 2000), 1.25 * ratio * inputStep)
+                << (input == &sine ? "sine" : "sung tone") << ", ratio " << ratio;
+        }
     }
 }
 
