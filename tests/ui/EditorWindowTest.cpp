@@ -157,6 +157,23 @@ TEST_F (EditorWindowTest, ControlsSitAtHalfTheirDesignBoundsAndCarryTheirNames)
     EXPECT_FALSE (e.settingPanel_->isVisible());
 }
 
+TEST_F (EditorWindowTest, KeyShortcutAreasTakeClicksAboveTheKeyKnobAtEverySize)
+{
+    auto& e = openEditor();
+    e.setVisible (true); // hit tests only find visible components
+
+    for (const auto width : { 375, 530, 1060 })
+    {
+        e.setSize (width, width * 650 / 530);
+        for (int key = 0; key < Table::numKeys; ++key)
+        {
+            auto& button = *e.getKeyShortcutButton (key);
+            const auto centre = e.getLocalPoint (&button, button.getLocalBounds().getCentre());
+            EXPECT_EQ (e.getComponentAt (centre), &button) << "key " << key << " at width " << width;
+        }
+    }
+}
+
 TEST_F (EditorWindowTest, EverySizeKeepsTheProportionsAndSetsTheWindowScale)
 {
     auto& e = openEditor();
