@@ -110,7 +110,14 @@ void PitchShifterVoice::readerStep (Reader& reader, const float* const (&rings)[
 {
     const int J = sizes.ringLength;
 
-    float position = std::fmod (reader.readPosition, static_cast<float> (J));
+    // The reader is at most a few samples past the ring's end, where taking
+    // J off is exact and gives the same value as the float remainder.
+    const auto ringEnd = static_cast<float> (J);
+    float position = reader.readPosition;
+    if (position >= ringEnd)
+        position = position < 2.0f * ringEnd ? position - ringEnd : std::fmod (position, ringEnd);
+    else if (! (position >= 0.0f))
+        position = 0.0f;
     reader.readPosition = position;
     int readIndex = static_cast<int> (std::floor (position));
     const float frac = position - static_cast<float> (readIndex);

@@ -36,6 +36,65 @@ void SpliceSearch::copyRingSegment (float* destination, const float* ring, int o
     }
 }
 
+namespace
+{
+/** Sums of absolute differences for a group of Lanes offsets, offsetStride
+    apart, over every sampleStride-th sample of the window. Each lane adds in
+    ascending sample order, exactly as a one-offset loop would, so the sums
+    are bit for bit the same; the lanes only break the chain of dependent
+    additions that would otherwise bound the speed of the search. */
+template <int Lanes>
+void sumAbsoluteDifferences (const float* reference, const float* candidates, int firstOffset, int offsetStride,
+                             int windowLength, int sampleStride, float (&sums)[Lanes]) noexcept
+{
+    for (int lane = 0; lane < Lanes; ++lane)
+        sums[lane] = 0.0f;
+
+    for (int k = 0; k < windowLength; k += sampleStride)
+    {
+        const float r = reference[k];
+        const float* c = candidates + firstOffset + k;
+        for (int lane = 0; lane < Lanes; ++lane)
+            sums[lane] += std::abs (c[lane * offsetStride] - r);
+    }
+}
+
+/** Examines numOffsets offsets, offsetStride apart from firstOffset, in
+    ascending order; an equal or smaller sum takes over the choice. */
+void searchOffsets (const float* reference, const float* candidates, int firstOffset, int numOffsets,
+                    int offsetStride, int windowLength, int sampleStride, float& best, int& bestOffset) noexcept
+{
+    constexpr int lanes = 8;
+    int index = 0;
+
+    auto consider = [&] (int offset, float sum)
+    {
+        if (sum <= best)
+        {
+            best = sum;
+            bestOffset = offset;
+        }
+    };
+
+    for (; index + lanes <= numOffsets; index += lanes)
+    {
+        float sums[lanes];
+        const int offset = firstOffset + index * offsetStride;
+        sumAbsoluteDifferences<lanes> (reference, candidates, offset, offsetStride, windowLength, sampleStride, sums);
+        for (int lane = 0; lane < lanes; ++lane)
+            consider (offset + lane * offsetStride, sums[lane]);
+    }
+
+    for (; index < numOffsets; ++index)
+    {
+        float sums[1];
+        const int offset = firstOffset + index * offsetStride;
+        sumAbsoluteDifferences<1> (reference, candidates, offset, offsetStride, windowLength, sampleStride, sums);
+        consider (offset, sums[0]);
+    }
+}
+} // namespace
+
 int SpliceSearch::findSpliceOffset (const float* reference, const float* candidates,
                                     int regionLength, int windowLength, int step) noexcept
 {
@@ -45,36 +104,24 @@ int SpliceSearch::findSpliceOffset (const float* reference, const float* candida
     float best = std::numeric_limits<float>::infinity();
     int bestOffset = 0;
 
-    for (int offset = 0; offset < numOffsets; offset += stride)
-    {
-        float sum = 0.0f;
-        for (int k = 0; k < windowLength; k += stride)
-            sum += std::abs (candidates[offset + k] - reference[k]);
+    if (numOffsets <= 0)
+        return bestOffset;
 
-        if (sum <= best)
-        {
-            best = sum;
-            bestOffset = offset;
-        }
-    }
+    // Coarse: every stride-th offset, every stride-th sample.
+    const int numCoarse = (numOffsets + stride - 1) / stride;
+    searchOffsets (reference, candidates, 0, numCoarse, stride, windowLength, stride, best, bestOffset);
 
-    if (stride >= 2 && numOffsets > 0)
+    // Fine: every offset around the coarse winner, every sample, compared with
+    // the coarse minimum. That minimum is a sum over a stride-th of the window
+    // only, so a full-window sum rarely beats it and the coarse choice mostly
+    // stands; the comparison is kept as it is because the splice points, and
+    // with them the sound, depend on it.
+    if (stride >= 2)
     {
         const int lo = std::max (bestOffset - stride + 1, 0);
         const int hi = std::min (bestOffset + stride, numOffsets);
-
-        for (int offset = lo; offset < hi; ++offset)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < windowLength; ++k)
-                sum += std::abs (candidates[offset + k] - reference[k]);
-
-            if (sum <= best)
-            {
-                best = sum;
-                bestOffset = offset;
-            }
-        }
+        if (hi > lo)
+            searchOffsets (reference, candidates, lo, hi - lo, 1, windowLength, 1, best, bestOffset);
     }
 
     return bestOffset;
