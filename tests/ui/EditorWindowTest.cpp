@@ -293,6 +293,39 @@ TEST_F (EditorWindowTest, KnobsWriteTheirParametersAsTheTableSays)
     }
 }
 
+TEST_F (EditorWindowTest, DraggingAKnobWritesOncePerValueAndTheRefreshWritesNothingBack)
+{
+    auto& e = openEditor();
+    e.stopTimer();
+    auto& knob = *e.harmony1LevelKnob_;
+    int valueChanges = 0;
+    const auto write = knob.onValueChange;
+    knob.onValueChange = [&] { ++valueChanges; write(); };
+
+    const auto at = [&knob] (float y, bool dragged)
+    {
+        const juce::Point<float> position (85.0f, y);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                                 juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, juce::Time::getCurrentTime(), { 85.0f, 85.0f },
+                                 juce::Time::getCurrentTime(), 1, dragged);
+    };
+    knob.mouseDown (at (85.0f, false));
+    for (float y = 80.0f; y >= 40.0f; y -= 10.0f)
+        knob.mouseDrag (at (y, true));
+    knob.mouseUp (at (40.0f, true));
+
+    EXPECT_GT (knob.getValue(), 0.38);
+    EXPECT_GT (valueChanges, 0);
+    EXPECT_EQ (host.perParameter[Table::harmony1Level].load(), valueChanges);
+    EXPECT_NEAR (parameter (Table::harmony1Level).getValue(), knob.getValue(), 1.0e-5);
+
+    host.reset();
+    e.timerCallback();
+    EXPECT_EQ (host.total(), 0);
+    EXPECT_NEAR (knob.getValue(), parameter (Table::harmony1Level).getValue(), 1.0e-5);
+}
+
 TEST_F (EditorWindowTest, DoubleClickValuesReturnKnobsToTheirRestingPlaces)
 {
     auto& e = openEditor();
