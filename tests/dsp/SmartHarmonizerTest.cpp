@@ -529,42 +529,91 @@ TEST (SmartHarmonizer, NonFiniteInputSamplesCountAsSilence)
 //==============================================================================
 TEST (SmartHarmonizer, AResetSoundsLikeAFreshEngineEvenWithLongVoiceDelays)
 {
-    // The voice delay lines are not cleared on a reset (seconds of audio);
-    // what they still hold from before must never be heard.
-    Settings settings { { P::Harmony1Note, note (thirdUp) }, { P::Harmony1Delay, 0.3f },
-                        { P::Harmony2Note, note (fifthDown) }, { P::Harmony2Level, 0.5f }, { P::Harmony2Delay, 0.05f },
-                        { P::Key, keyOf (2) } };
+    // A new key, a new interval, a link toggle and the end of a fade-out all
+    // reset the engine; from then on it must sound exactly like one that was
+    // just prepared with the new settings. The voice delay lines are not
+    // cleared by a reset (seconds of audio): what they still hold from before
+    // must never be heard. A scale change that keeps both intervals does not
+    // reset, so there the old signal state is still heard.
+    const Settings settings { { P::Harmony1Note, note (thirdUp) }, { P::Harmony1Delay, 0.3f },
+                              { P::Harmony2Note, note (fifthDown) }, { P::Harmony2Level, 0.5f },
+                              { P::Harmony2Delay, 0.05f }, { P::Key, keyOf (2) } };
     const auto before = AudioMeasure::noise (88200, 0.8, 3);
     const auto after = AudioMeasure::sungTone (294.0, 44100.0, 30000, 0.5, 6, 25.0);
 
-    for (bool stereo : { false, true })
+    struct Case { const char* what; bool stereo; int index; float value; bool resets; };
+    const Case cases[] = {
+        { "key, mono", false, P::Key, keyOf (7), true },
+        { "key, stereo", true, P::Key, keyOf (7), true },
+        { "interval, stereo", true, P::Harmony1Note, note (octaveDown), true },
+        { "link, stereo", true, P::LinkOn, 0.0f, true },
+        { "fade-out and in, mono", false, P::OnBypass, 0.0f, true },
+        { "scale keeping the intervals, mono", false, P::Scale, scaleOf (5), false },
+    };
+
+    for (const auto& c : cases)
     {
+        const bool throughFade = c.index == P::OnBypass;
+
         SmartHarmonizer used;
         prepare (used, 44100.0f, 500, settings);
         auto noiseL = before, noiseR = before;
-        stereo ? runStereo (used, noiseL, noiseR, 500) : runMono (used, noiseL, 500);
-
-        change (used, P::Key, keyOf (7));   // a new key resets at the next block
+        c.stereo ? runStereo (used, noiseL, noiseR, 500) : runMono (used, noiseL, 500);
+        change (used, c.index, c.value);
 
         auto fresh = settings;
-        fresh[P::Key] = keyOf (7);
+        fresh[c.index] = c.value;
         SmartHarmonizer clean;
         prepare (clean, 44100.0f, 500, fresh);
 
+        if (throughFade)
+        {
+            auto fadeOut = before;
+            runMono (used, fadeOut, 500);   // the fade ends, and the engine resets after the block
+            change (used, P::OnBypass, 1.0f);
+            change (clean, P::OnBypass, 1.0f);
+        }
+
         auto usedL = after, usedR = after, cleanL = after, cleanR = after;
-        if (stereo)
+        if (c.stereo)
         {
             runStereo (used, usedL, usedR, 500);
             runStereo (clean, cleanL, cleanR, 500);
-            EXPECT_EQ (usedR, cleanR);
         }
         else
         {
             runMono (used, usedL, 500);
             runMono (clean, cleanL, 500);
         }
-        EXPECT_EQ (usedL, cleanL) << (stereo ? "stereo" : "mono");
+
+        if (c.resets)
+        {
+            EXPECT_EQ (usedL, cleanL) << c.what;
+            EXPECT_EQ (usedR, cleanR) << c.what;
+        }
+        else
+        {
+            EXPECT_NE (usedL, cleanL) << c.what;
+        }
     }
+}
+
+TEST (SmartHarmonizer, ProcessingBeforeTheFirstParameterPushFadesInFromTheInput)
+{
+    // A host that runs audio before pushing the parameters finds a fade-in
+    // under way (the preparation asked for "on"), starting from the input.
+    SmartHarmonizer h;
+    h.setSampleRate (44100.0f);
+    h.setMaxBlockSize (256, true);
+
+    const auto input = AudioMeasure::sungTone (220.0, 44100.0, 2048);
+    auto out = input;
+    runMono (h, out, 256);
+
+    EXPECT_EQ (out[0], input[0]);
+    for (float s : out)
+        ASSERT_TRUE (std::isfinite (s));
+    EXPECT_EQ (h.getBypassState(), SmartHarmonizer::bypassOn);
 }
 
 TEST (SmartHarmonizer, ALongerBlockThanPreparedGrowsTheInputCopies)
@@ -621,4 +670,30 @@ TEST (SmartHarmonizer, AnUnusableSampleRateLeavesAudioUntouched)
         runMono (h, impulse, 256);
         EXPECT_EQ (AudioMeasure::firstNonZeroIndex (impulse), 663) << rate;
     }
+}
+
+TEST (SmartHarmonizer, LevelAndFilterChangesGlideInsteadOfJumping)
+{
+    // Dry signal only; between two blocks the output level doubles and the
+    // low-pass drops to about 2 kHz. The level must arrive (about twice the
+    // input at the end) without a step larger than the doubled sine's slope.
+    const double hz = 500.0, amplitude = 0.4;
+    const auto input = AudioMeasure::sine (hz, 44100.0, 44100, amplitude);
+
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 256, { { P::Harmony1Level, 0.0f }, { P::LowpassDryIn, 1.0f } });
+    auto out = input;
+    for (size_t start = 0; start < out.size(); start += 256)
+    {
+        if (start == 256 * 40)
+        {
+            change (h, P::Level, 1.0f);
+            change (h, P::LowpassFreq, 0.5f);
+        }
+        h.processMono (out.data() + start, (int) std::min<size_t> (256, out.size() - start));
+    }
+
+    const double slopeAtDoubleLevel = 2.0 * M_PI * hz / 44100.0 * amplitude * 2.0;
+    EXPECT_LT (AudioMeasure::largestStep (out, 1000), 1.05 * slopeAtDoubleLevel);
+    EXPECT_NEAR (AudioMeasure::toneAmplitude (out.data() + 30000, 8192, hz, 44100.0) / amplitude, 2.0, 0.05);
 }
