@@ -425,10 +425,16 @@ void SmartHarmonizer::updateBypass() noexcept
 
 void SmartHarmonizer::processMono (float* samples, int numSamples)
 {
-    processStereo (samples, nullptr, numSamples);
+    processBlock (samples, nullptr, numSamples);
 }
 
 void SmartHarmonizer::processStereo (float* left, float* right, int numSamples)
+{
+    if (right != nullptr)
+        processBlock (left, right, numSamples);
+}
+
+void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
 {
     const bool stereo = right != nullptr;
     const int n = std::max (numSamples, 0);

@@ -156,6 +156,9 @@ private:
         int right = 0;
     };
 
+    /** The block entry with the on/off crossfade; a null right channel
+        means mono. */
+    void processBlock (float* left, float* right, int numSamples);
     BlockSettings beginBlock (bool stereo);
     void processCoreMono (float* samples, int numSamples) noexcept;
     void processCoreStereo (float* left, float* right, int numSamples) noexcept;
