@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Names the functions of a captured call stack, inlined ones included, from
+    the debug information of whichever binary each frame lies in (through
+    binutils' addr2line), so a report can say which code allocated. */
+class StackSymbols
+{
+public:
+    /** Function names from the innermost frame outwards. */
+    static juce::StringArray describe (void* const* frames, int numFrames);
+
+    /** Whether any frame lies in a loaded binary other than this program and
+        the system's libraries: the plug-in under test. */
+    static bool passesThroughPlugin (void* const* frames, int numFrames);
+};
