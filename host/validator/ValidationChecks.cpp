@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 #include "BackgroundAudio.h"
+#include "ChannelLayout.h"
 #include "ExpectedPlugin.h"
 #include "KnownWrapperAllocations.h"
 #include "StackSymbols.h"
@@ -61,19 +62,6 @@ namespace
     void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    juce::String describeLayout (int inputs, int outputs)
-    {
-        return juce::String (inputs) + "->" + juce::String (outputs);
-    }
-
-    juce::AudioChannelSet channelSetFor (int channels)
-    {
-        if (channels == 1)  return juce::AudioChannelSet::mono();
-        if (channels == 2)  return juce::AudioChannelSet::stereo();
-        if (channels == 6)  return juce::AudioChannelSet::create5point1();
-        return juce::AudioChannelSet::discreteChannels (channels);
     }
 
     bool isOwnParameter (juce::AudioPluginInstance& instance, juce::AudioProcessorParameter* parameter)
@@ -205,11 +193,8 @@ void ValidationChecks::description (Context& context)
     const bool fixedPorts = context.plugin.formatName() == "LV2";
     for (const auto& layout : ExpectedPlugin::layouts)
     {
-        juce::AudioProcessor::BusesLayout buses;
-        buses.inputBuses.add (channelSetFor (layout.inputs));
-        buses.outputBuses.add (channelSetFor (layout.outputs));
-        const bool accepted = instance->checkBusesLayoutSupported (buses);
-        const auto text = describeLayout (layout.inputs, layout.outputs);
+        const bool accepted = instance->checkBusesLayoutSupported (ChannelLayout { layout.inputs, layout.outputs }.busesLayout());
+        const auto text = ChannelLayout { layout.inputs, layout.outputs }.arrowText();
 
         if (accepted == layout.accepted)
             continue;
