@@ -23,6 +23,14 @@ juce::AffineTransform uniformScale (float scale)
 {
     return juce::AffineTransform::scale (scale);
 }
+
+/** A stored size times a stored scale, truncated. Both come from files and
+    host state, so the product is kept to a range an int can hold; the size
+    limits then decide the real size. */
+int scaledDimension (int dimension, float scale)
+{
+    return (int) juce::jlimit (0.0f, 16.0f * (float) Table::designWidth, (float) dimension * scale);
+}
 } // namespace
 
 //==============================================================================
@@ -68,9 +76,9 @@ PavloreCorvanthilAudioProcessorEditor::PavloreCorvanthilAudioProcessorEditor (Pa
     const auto scale = processor.uiScale.load();
 
     if (scale >= 0.5f)
-        setSize ((int) ((float) defaultWidth * scale), (int) ((float) defaultHeight * scale));
+        setSize (scaledDimension (defaultWidth, scale), scaledDimension (defaultHeight, scale));
     else
-        setSize (defaultWidth, defaultHeight);
+        setSize (scaledDimension (defaultWidth, 1.0f), scaledDimension (defaultHeight, 1.0f));
 
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
 
@@ -440,8 +448,16 @@ bool PavloreCorvanthilAudioProcessorEditor::ownsModalComponent (juce::Component&
 
     // The top menu draws with the top bar's menu look, a type only the top
     // bar uses.
-    return modal.getName() == "menu"
-        && dynamic_cast<const Zorvan::Pavlore::Menu::LookAndFeel*> (&modal.getLookAndFeel()) != nullptr;
+    if (modal.getName() == "menu")
+        return dynamic_cast<const Zorvan::Pavlore::Menu::LookAndFeel*> (&modal.getLookAndFeel()) != nullptr;
+
+    // An About box shows this editor's product and scale; one opened by
+    // another instance's editor is that editor's to close.
+    if (auto* window = dynamic_cast<Zorvan::Pavlore::About::DialogWindow*> (&modal))
+        if (auto* content = dynamic_cast<Zorvan::Pavlore::About::Content<PavloreCorvanthilAudioProcessorEditor>*> (window->getContentComponent()))
+            return &content->editor == this;
+
+    return false;
 }
 
 //==============================================================================

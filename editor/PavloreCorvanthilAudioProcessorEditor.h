@@ -6,6 +6,7 @@
 #include "editor/PopupMenuFont2xLaf.h"
 #include "editor/ZorvanPitchNoteKnob.h"
 #include "editor/ZorvanScaleKnob.h"
+#include "editor/panels/AboutBox.h"
 #include "editor/panels/CorvanthilSetting.h"
 #include "editor/panels/PanelTop.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"

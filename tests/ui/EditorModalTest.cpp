@@ -98,6 +98,52 @@ TEST_F (EditorModalTest, ResizeClosesTheTopMenu)
     EXPECT_EQ (editor->getWidth(), 1060) << "the dismissed menu chose no size of its own";
 }
 
+TEST_F (EditorModalTest, ResizeAndCloseEndTheEditorsAboutBox)
+{
+    const auto findAbout = []
+    {
+        return findModal ([] (juce::Component& c) { return dynamic_cast<Zorvan::Pavlore::About::DialogWindow*> (&c) != nullptr; });
+    };
+
+    Zorvan::Pavlore::About::showAboutBox (editor.get(), false);
+    pumpMessages();
+    ASSERT_NE (findAbout(), nullptr);
+
+    editor->setSize (750, 919);
+    pumpMessages();
+    EXPECT_EQ (findAbout(), nullptr) << "the box is sized for the old scale";
+
+    Zorvan::Pavlore::About::showAboutBox (editor.get(), false);
+    pumpMessages();
+    ASSERT_NE (findAbout(), nullptr);
+
+    closeEditor();
+    EXPECT_EQ (findAbout(), nullptr) << "the box must not outlive the editor it reads";
+}
+
+TEST_F (EditorModalTest, AnotherEditorsAboutBoxStaysOpen)
+{
+    // This editor stays off screen, so its resize moves no window focus (the
+    // box closes itself when it loses the focus).
+    editor->removeFromDesktop();
+    PavloreCorvanthilAudioProcessor otherProcessor;
+    auto other = std::make_unique<Editor> (otherProcessor);
+    Zorvan::Pavlore::About::showAboutBox (other.get(), false);
+    pumpMessages();
+    ASSERT_NE (findModal ([] (juce::Component& c) { return dynamic_cast<Zorvan::Pavlore::About::DialogWindow*> (&c) != nullptr; }),
+               nullptr);
+
+    editor->setSize (375, 460);
+    pumpMessages();
+
+    EXPECT_NE (findModal ([] (juce::Component& c) { return dynamic_cast<Zorvan::Pavlore::About::DialogWindow*> (&c) != nullptr; }),
+               nullptr);
+
+    otherProcessor.editorBeingDeleted (other.get());
+    other.reset();
+    pumpMessages();
+}
+
 TEST_F (EditorModalTest, ResizeAndCloseNeverAnswerSomeoneElsesQuestion)
 {
     askQuestion();

@@ -230,6 +230,10 @@ TEST_F (EditorWindowTest, OpeningSizeFollowsTheStoredScaleAndDefaultSize)
         { 0.3f, nullptr, 530, 650 },
         { nan, nullptr, 530, 650 },
         { 2.0f, nullptr, 1060, 1300 },
+        { 1.0e30f, nullptr, 1060, 1300 },
+        { std::numeric_limits<float>::infinity(), nullptr, 1060, 1300 },
+        { -1.0f, nullptr, 530, 650 },
+        { 1.0f, "<x><PluginProperties defaultWidth=\"-500\" defaultHeight=\"99999999999\"/></x>", 375, 460 },
         { 1.0f, "<x><PluginProperties defaultWidth=\"750\" defaultHeight=\"919\"/></x>", 750, 919 },
         { 1.4142f, "<x><PluginProperties defaultWidth=\"750\" defaultHeight=\"919\"/></x>", 1060, 1300 },
         // An unreadable width reads as 0; the limits and the aspect ratio correct it.
