@@ -101,19 +101,15 @@ inline void pumpFor (int milliseconds)
                milliseconds + 1000);
 }
 
-/** Moves the real X pointer to a screen point and clicks mouse button (1 left,
-    3 right) there, pumping messages meanwhile so JUCE sees the events. */
-inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1)
+/** Runs xdotool with these arguments, pumping messages meanwhile so JUCE
+    sees the events it causes. */
+inline bool runXdotool (const juce::StringArray& arguments)
 {
     juce::ChildProcess xdotool;
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
 
-    // --sync waits for the pointer to arrive, which never happens if it is
-    // already there: step away first.
-    const auto away = screenPoint.x > 0 ? juce::Point<int> (0, 0) : juce::Point<int> (1, 1);
-
-    if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (away.x), juce::String (away.y),
-                                             "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y),
-                                             "click", juce::String (mouseButton) }))
+    if (! xdotool.start (command))
         return false;
 
     const bool finished = pumpUntil ([&] { return ! xdotool.isRunning(); });
@@ -121,8 +117,26 @@ inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1)
     if (! finished)
         xdotool.kill();
 
-    pumpFor (100);
     return finished && xdotool.getExitCode() == 0;
+}
+
+/** Moves the real X pointer to a screen point, lets it rest there for
+    hoverMs (menus highlight an item only once the pointer has been seen over
+    it), then clicks mouse button (1 left, 3 right). */
+inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1, int hoverMs = 150)
+{
+    // --sync waits for the pointer to arrive, which never happens if it is
+    // already there: step away first.
+    const auto away = screenPoint.x > 0 ? juce::Point<int> (0, 0) : juce::Point<int> (1, 1);
+
+    if (! runXdotool ({ "mousemove", juce::String (away.x), juce::String (away.y),
+                        "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y) }))
+        return false;
+
+    pumpFor (hoverMs);
+    const bool clicked = runXdotool ({ "click", juce::String (mouseButton) });
+    pumpFor (100);
+    return clicked;
 }
 
 inline juce::Point<int> screenCentreOf (juce::Component& c)
