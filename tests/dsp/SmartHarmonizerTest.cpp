@@ -630,6 +630,11 @@ TEST (SmartHarmonizer, ALongerBlockThanPreparedGrowsTheInputCopies)
     for (float s : block)
         ASSERT_TRUE (std::isfinite (s));
 
+    // Told only to clear, the copies still grow when they are too short.
+    h.allocateBuffers (8192, false);
+    EXPECT_GE (h.getMaxInputCopyLength(), 8192);
+    h.allocateBuffers (-3, false);
+
     // A zero or negative count touches nothing.
     float untouched[4] = { 1, 2, 3, 4 };
     h.processMono (untouched, 0);
