@@ -41,7 +41,6 @@ constexpr std::array<float, 14> panCurve { 0.0f, 0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 
                                            0.6f, 0.7f, 0.8f, 0.9f, 0.95f, 1.0f, 1.0f };
 
 constexpr float shifterInputDelayMs = 15.0f;
-constexpr float voiceDelayMaxMs = 4000.0f;
 constexpr float fadeSeconds = 0.0045f;
 constexpr float detectorHighPassHz = 10.0f;
 constexpr float bandLimitHz = 17000.0f;
@@ -319,7 +318,7 @@ void SmartHarmonizer::setHarmony2DelayMs (float ms)
 
 void SmartHarmonizer::applyVoiceDelay (SampleDelay& line, float ms)
 {
-    const float safeMs = std::isfinite (ms) ? std::clamp (ms, 0.0f, voiceDelayMaxMs) : 0.0f;
+    const float safeMs = std::isfinite (ms) ? std::clamp (ms, 0.0f, line.getMaxDelayMs()) : 0.0f;
     line.setDelayMs (static_cast<float> (roundHalfAway (safeMs)));
 }
 
