@@ -3,6 +3,7 @@
 #include "ControlToggle.h"
 #include "LookAndFeelLR.h"
 #include "plugin/SharedConstants.h"
+#include "ui_kit/Knob.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
@@ -20,7 +21,7 @@ template <typename ProcessorType, typename EditorType>
 class CorvanthilSetting : public juce::Component
 {
 public:
-    using Knob = juce::Slider;
+    using Knob = Zorvan::Knob;
     using Toggle = Zorvan::Control::Toggle<ProcessorType>;
 
     /** "L = 50.00%, R = 50.00%" for a pan knob at x = 0.5. */
@@ -150,14 +151,7 @@ private:
         std::function<juce::String (double)> valueText;
     };
 
-    static std::unique_ptr<Knob> makeKnob()
-    {
-        auto knob = std::make_unique<Knob>();
-        knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        knob->setRange (0.0, 1.0, 0.001);
-        return knob;
-    }
+    static std::unique_ptr<Knob> makeKnob() { return std::make_unique<Knob>(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvanthilSetting)
 };

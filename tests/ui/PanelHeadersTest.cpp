@@ -9,6 +9,8 @@ namespace
 {
 struct StandInEditor : juce::Component
 {
+    explicit StandInEditor (PavloreCorvanthilAudioProcessor& p) : processor (p) {}
+    PavloreCorvanthilAudioProcessor& processor;
     int defaultWidth = 530, defaultHeight = 650;
     void savePluginProperties() {}
 };
@@ -16,7 +18,7 @@ struct StandInEditor : juce::Component
 TEST (PanelHeaders, TopBarAndSettingsPanelBuildForAProcessor)
 {
     PavloreCorvanthilAudioProcessor processor;
-    StandInEditor editor;
+    StandInEditor editor (processor);
     Zorvan::Pavlore::Panel::Top<PavloreCorvanthilAudioProcessor, StandInEditor> top (processor, editor, {});
     Zorvan::Pavlore::Panel::Settings::CorvanthilSetting<PavloreCorvanthilAudioProcessor, StandInEditor> settings (processor, editor);
     top.setBounds (0, 0, 530, 30);

@@ -10,6 +10,8 @@
 #include "plugin/ScopedProductRoots.h"
 #include "ui/KitTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -145,6 +147,23 @@ struct PanelWindow
     StandInEditor editor { processor };
 };
 
+/** A test with the panels in a window on the desktop; skipped without a
+    display. */
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! KitTest::hasDisplay())
+            GTEST_SKIP() << "needs a display";
+        window = std::make_unique<PanelWindow>();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    std::unique_ptr<PanelWindow> window;
+};
+
 /** An AlertWindow that is open, or nullptr. */
 inline juce::AlertWindow* openAlert()
 {
@@ -175,7 +194,8 @@ struct RecordingXdgOpen
     {
         folder.createDirectory();
         auto script = folder.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.getFullPathName() + "'\n");
+        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.getFullPathName() + "'\n",
+                                false, false, "\n");
         script.setExecutePermission (true);
         setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
     }

@@ -7,21 +7,10 @@ using namespace PanelTest;
 
 namespace
 {
-class PanelTopWindow : public ::testing::Test
+class PanelTopWindow : public WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        if (! KitTest::hasDisplay())
-            GTEST_SKIP() << "needs a display";
-        window = std::make_unique<PanelWindow>();
-    }
-
-    void TearDown() override { window.reset(); }
-
     juce::TextButton& pageButton (int page) { return *window->pages().pageButtons_[(size_t) page]; }
-
-    std::unique_ptr<PanelWindow> window;
 };
 
 TEST (PanelTopLayout, ChildrenSitWhereTheDesignPlacesThemAt530By30)

@@ -1,0 +1,300 @@
+#include "ui/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace PanelTest;
+
+namespace
+{
+class PresetWindow : public WindowTest
+{
+protected:
+    PavloreCorvanthilAudioProcessor& processor() { return window->processor; }
+    auto& list() { return window->list(); }
+    auto& combo() { return *window->list().comboBox_; }
+
+    /** Chooses the listed file with this name as the user would from the
+        open list: the box's change callback loads it. */
+    void choose (const juce::String& name)
+    {
+        const int index = indexOfName (name);
+        ASSERT_GE (index, 0) << name << " is not listed";
+        combo().setSelectedItemIndex (index, juce::sendNotificationSync);
+    }
+
+    int indexOfName (const juce::String& name)
+    {
+        for (int i = 0; i < list().presetFiles_.size(); ++i)
+            if (list().presetFiles_[i].getFileNameWithoutExtension() == name)
+                return i;
+        return -1;
+    }
+
+    /** Waits for the question box and answers it with a real click. */
+    void answer (const juce::String& buttonText)
+    {
+        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }, 5000));
+        KitTest::pumpFor (150);
+        auto* button = alertButton (*openAlert(), buttonText);
+        ASSERT_NE (button, nullptr) << "no " << buttonText << " button";
+        ASSERT_TRUE (window->click (*button));
+        KitTest::pumpUntil ([] { return openAlert() == nullptr; }, 5000);
+    }
+};
+
+TEST_F (PresetWindow, SaveAsWithoutExtensionListsTheFileAndLoadsTheSameValuesBack)
+{
+    auto& p = processor();
+    p.setParameterValue (1, 0.61f);
+    p.setParameterValue (7, 0.2f);
+    p.setParameterValue (8, 0.35f);
+    const auto saved = liveValues (p);
+
+    window->menu().saveToChosenFile (presetFolder().getChildFile ("MyTest"));
+
+    const auto file = presetFolder().getChildFile ("MyTest.pcxq");
+    ASSERT_TRUE (file.existsAsFile()) << "the preset extension is added to a bare name";
+    EXPECT_EQ (combo().getText(), "MyTest");
+    EXPECT_EQ (Access::activePresetPath (p), file.getFullPathName());
+
+    const auto document = juce::XmlDocument::parse (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "zorvanPatch");
+    auto* properties = document->getChildByName ("Properties");
+    ASSERT_NE (properties, nullptr);
+    EXPECT_EQ (properties->getAttributeName (0), "deviceProductID");
+    EXPECT_EQ (properties->getStringAttribute ("presetVersion"), "1.0");
+    EXPECT_EQ (properties->getNumChildElements(), 18);
+
+    for (int i : { 1, 7, 8 })
+        p.setParameterValue (i, 0.9f);
+    ASSERT_NE (liveValues (p), saved);
+
+    combo().setSelectedId (0, juce::dontSendNotification);
+    choose ("MyTest");
+    const auto loaded = liveValues (p);
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_NEAR (loaded[i], saved[i], 1.0e-5f) << "parameter " << i;
+    EXPECT_EQ (combo().getText(), "MyTest");
+}
+
+TEST_F (PresetWindow, MovingAKnobMarksTheNameAndMovingItBackClearsTheMark)
+{
+    auto& p = processor();
+    window->menu().saveToChosenFile (presetFolder().getChildFile ("MyTest"));
+    const float original = p.getParameterObject (1)->getValue();
+
+    p.setParameterValue (1, original + 0.1f);
+    list().updateModifiedMark();
+    EXPECT_EQ (combo().getText(), "MyTest*");
+    EXPECT_EQ (combo().getItemText (indexOfName ("MyTest")), "MyTest*") << "the open list shows the mark too";
+
+    p.setParameterValue (1, original);
+    list().updateModifiedMark();
+    EXPECT_EQ (combo().getText(), "MyTest");
+    EXPECT_EQ (combo().getItemText (indexOfName ("MyTest")), "MyTest");
+}
+
+TEST_F (PresetWindow, SavePresetAnsweredNoKeepsTheBytesAndYesRewritesThem)
+{
+    auto& p = processor();
+    window->menu().saveToChosenFile (presetFolder().getChildFile ("MyTest"));
+    const auto file = presetFolder().getChildFile ("MyTest.pcxq");
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+
+    p.setParameterValue (15, 0.05f);
+
+    window->menu().handleTopMenuResult (1);
+    answer ("NO");
+    juce::MemoryBlock afterNo;
+    file.loadFileAsData (afterNo);
+    EXPECT_EQ (afterNo, before);
+
+    window->menu().handleTopMenuResult (1);
+    answer ("YES");
+    juce::MemoryBlock afterYes;
+    file.loadFileAsData (afterYes);
+    EXPECT_NE (afterYes, before);
+    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (file).get()));
+}
+
+TEST_F (PresetWindow, SavePresetWithTheRelativeDefaultPathWritesInsideTheGroupFolder)
+{
+    auto& p = processor();
+    const auto relative = Access::activePresetPath (p);
+    ASSERT_TRUE (relative.contains ("\\")) << "the stored default path uses a Windows separator";
+
+    ASSERT_TRUE (window->menu().savePresetToFile (relative));
+
+    EXPECT_TRUE (presetFolder().getChildFile ("C Ionian Major").getChildFile ("C Maj +3rd +1 Oct Up.pcxq").existsAsFile());
+    EXPECT_EQ (Access::activePresetPath (p), relative) << "the page keeps the path as it was";
+    EXPECT_EQ (combo().getText(), "C Maj +3rd +1 Oct Up");
+}
+
+TEST_F (PresetWindow, AWriteThatFailsIsReportedAndKeepsThePagesPreset)
+{
+    auto& p = processor();
+    const auto before = Access::activePresetPath (p);
+    presetFolder().createDirectory();
+    presetFolder().getChildFile ("blocked").replaceWithText ("a file where a folder should be");
+
+    EXPECT_FALSE (window->menu().savePresetToFile ("blocked/Never.pcxq"));
+
+    EXPECT_EQ (Access::activePresetPath (p), before);
+    ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }, 5000)) << "the user is told";
+}
+
+TEST_F (PresetWindow, ANewerVersionPresetLoadsAndWarnsOnce)
+{
+    auto& p = processor();
+    p.setParameterValue (1, 0.7f);
+    const auto values = liveValues (p);
+    auto document = p.createStateXml (true);
+    document->getChildByName ("Properties")->setAttribute ("presetVersion", "2.0");
+    presetFolder().createDirectory();
+    document->writeTo (presetFolder().getChildFile ("Future.pcxq"));
+    p.setParameterValue (1, 0.1f);
+    list().refreshPresetList();
+
+    choose ("Future");
+    KitTest::pumpFor (200);
+
+    EXPECT_NEAR (liveValues (p)[1], values[1], 1.0e-5f);
+    EXPECT_EQ (Access::activePresetPath (p), presetFolder().getChildFile ("Future.pcxq").getFullPathName());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1);
+    ASSERT_NE (openAlert(), nullptr);
+    EXPECT_EQ (openAlert()->getName(), "Future.pcxq") << "the warning names the file";
+}
+
+TEST_F (PresetWindow, ARefusedPresetChangesNothingAndKeepsTheName)
+{
+    auto& p = processor();
+    window->menu().saveToChosenFile (presetFolder().getChildFile ("Mine"));
+
+    auto foreign = p.createStateXml (true);
+    foreign->getChildByName ("Properties")->setAttribute ("deviceProductID", "com.elsewhere.other");
+    foreign->writeTo (presetFolder().getChildFile ("Foreign.pcxq"));
+    presetFolder().getChildFile ("Broken.pcxq").replaceWithText ("<zorvanPatch version=\"1.0\"><Prop");
+    presetFolder().getChildFile ("Empty.pcxq").replaceWithText ("");
+    list().refreshPresetList();
+
+    p.setParameterValue (2, 0.9f); // a live edit the refused loads must not touch
+    const auto live = liveValues (p);
+    const auto path = Access::activePresetPath (p);
+
+    for (const auto* name : { "Foreign", "Broken", "Empty" })
+    {
+        choose (name);
+        EXPECT_EQ (liveValues (p), live) << name;
+        EXPECT_EQ (Access::activePresetPath (p), path) << name;
+        EXPECT_TRUE (combo().getText().startsWith ("Mine")) << name << " shows " << combo().getText();
+    }
+
+    // A later "Save Preset" therefore still writes our own file.
+    EXPECT_TRUE (window->menu().savePresetToFile (Access::activePresetPath (p)));
+    EXPECT_EQ (juce::XmlDocument::parse (presetFolder().getChildFile ("Foreign.pcxq"))
+                   ->getChildByName ("Properties")->getStringAttribute ("deviceProductID"),
+               "com.elsewhere.other");
+}
+
+TEST_F (PresetWindow, FoldersComeBeforeFilesInNaturalOrderAndIdentifiersFollowTheWalk)
+{
+    auto& p = processor();
+    for (const auto* path : { "x10.pcxq", "x2.pcxq", "B/b1.pcxq", "a/a2.pcxq", "a/a10.pcxq", "a/deep/d.pcxq",
+                              "nested/only/n.pcxq", "ignored.txt" })
+        writePreset (p, presetFolder().getChildFile (path));
+    list().refreshPresetList();
+
+    juce::StringArray walk;
+    for (const auto& f : list().presetFiles_)
+        walk.add (f.getRelativePathFrom (presetFolder()));
+    EXPECT_EQ (walk.joinIntoString (","), "a/deep/d.pcxq,a/a2.pcxq,a/a10.pcxq,B/b1.pcxq,nested/only/n.pcxq,x2.pcxq,x10.pcxq");
+
+    juce::StringArray top;
+    for (juce::PopupMenu::MenuItemIterator it (*combo().getRootMenu()); it.next();)
+        top.add (it.getItem().subMenu != nullptr ? "[" + it.getItem().text + "]"
+                                                 : it.getItem().text + "#" + juce::String (it.getItem().itemID));
+    EXPECT_EQ (top.joinIntoString (","), "[a],[B],[nested],x2#6,x10#7");
+
+    for (int i = 0; i < list().presetFiles_.size(); ++i)
+        EXPECT_EQ (combo().getItemId (i), i + 1);
+}
+
+TEST_F (PresetWindow, ALinkLoopInThePresetFolderIsWalkedOnce)
+{
+    auto& p = processor();
+    writePreset (p, presetFolder().getChildFile ("top.pcxq"));
+    writePreset (p, presetFolder().getChildFile ("loop/inner.pcxq"));
+    ASSERT_TRUE (presetFolder().createSymbolicLink (presetFolder().getChildFile ("loop/back"), true));
+    ASSERT_TRUE (presetFolder().getChildFile ("loop").createSymbolicLink (presetFolder().getChildFile ("loop/again"), true));
+    list().refreshPresetList();
+
+    // A press on the box rescans too; it must come back, not recurse.
+    ASSERT_TRUE (window->click (combo()));
+    PanelWindow::closeModals();
+
+    juce::StringArray names;
+    for (const auto& f : list().presetFiles_)
+        names.add (f.getFileName());
+    names.sort (true);
+    EXPECT_EQ (names.joinIntoString (","), "inner.pcxq,top.pcxq");
+}
+
+TEST_F (PresetWindow, ArrowsStepFromTheActivePresetAndDisableAtTheEnds)
+{
+    auto& p = processor();
+    for (const auto* name : { "p1", "p2", "p3" })
+        writePreset (p, presetFolder().getChildFile (juce::String (name) + ".pcxq"));
+    Access::setActivePresetPath (p, "p1.pcxq");
+    list().refreshPresetList();
+
+    auto& previous = *list().navButtons_[0];
+    auto& next = *list().navButtons_[1];
+    EXPECT_FALSE (previous.isEnabled());
+    EXPECT_TRUE (next.isEnabled());
+
+    const std::pair<juce::Button*, const char*> steps[] { { &next, "p2" }, { &next, "p3" }, { &previous, "p2" } };
+    for (const auto& [button, expected] : steps)
+    {
+        ASSERT_TRUE (window->click (*button));
+        KitTest::pumpUntil ([&] { return Access::activePresetPath (p).endsWith (juce::String (expected) + ".pcxq"); }, 3000);
+        EXPECT_EQ (Access::resolve (Access::activePresetPath (p)).getFileNameWithoutExtension(), expected);
+        EXPECT_EQ (combo().getText(), expected);
+    }
+
+    ASSERT_TRUE (window->click (next));
+    KitTest::pumpFor (100);
+    EXPECT_TRUE (previous.isEnabled());
+    EXPECT_FALSE (next.isEnabled()) << "at the last preset";
+}
+
+TEST_F (PresetWindow, NextButtonsEnablingFollowsTheItemCount)
+{
+    struct Case { int files; int index; bool previous; bool next; };
+    const Case cases[] { { 0, -1, true, false }, { 1, 0, false, true }, { 3, 0, false, true },
+                         { 3, 1, true, true },   { 3, 2, true, false } };
+    for (const auto& c : cases)
+    {
+        presetFolder().deleteRecursively();
+        for (int i = 0; i < c.files; ++i)
+            writePreset (processor(), presetFolder().getChildFile ("f" + juce::String (i) + ".pcxq"));
+        list().refreshPresetList();
+        list().updatePrevNextButtons (c.index);
+        EXPECT_EQ (list().navButtons_[0]->isEnabled(), c.previous) << c.files << " files, index " << c.index;
+        EXPECT_EQ (list().navButtons_[1]->isEnabled(), c.next) << c.files << " files, index " << c.index;
+    }
+}
+
+TEST_F (PresetWindow, APathOutsideTheListShowsTheDefaultPresetOrNothing)
+{
+    auto& p = processor();
+    list().showPresetName ("/nowhere/Gone.pcxq");
+    EXPECT_EQ (combo().getText(), "");
+
+    writePreset (p, presetFolder().getChildFile ("Init.pcxq"));
+    list().refreshPresetList();
+    list().showPresetName ("/nowhere/Gone.pcxq");
+    EXPECT_EQ (combo().getText(), "Init");
+}
+} // namespace
