@@ -19,9 +19,10 @@ void ZorvanKnob::setImage (juce::Image newFilmstrip, int newFrameCount)
 {
     filmstrip = std::move (newFilmstrip);
 
-    // A count below 1 has no frame height; such a strip is treated as absent
-    // rather than dividing by it.
-    if (filmstrip.isValid() && newFrameCount >= 1)
+    // A count below 1 has no frame height, and more frames than rows leaves
+    // frames of no height: such a strip is treated as absent rather than
+    // dividing by it or drawing nothing.
+    if (filmstrip.isValid() && newFrameCount >= 1 && newFrameCount <= filmstrip.getHeight())
     {
         frameCount = newFrameCount;
         frameHeight = filmstrip.getHeight() / frameCount;

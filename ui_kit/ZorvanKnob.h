@@ -17,7 +17,8 @@ public:
     ~ZorvanKnob() override = default;
 
     /** Takes the filmstrip and the number of frames stacked in it. A null
-        image, or a frame count below 1, leaves the knob without a filmstrip. */
+        image, a frame count below 1 or more frames than the image has rows
+        leave the knob without a filmstrip. */
     void setImage (juce::Image filmstrip, int frameCount);
 
     void paint (juce::Graphics&) override;

@@ -94,9 +94,10 @@ TEST (KitKnobFrame, FrameStaysInsideTheStripForAnyInput)
             << c.value << " in " << c.minimum << ".." << c.maximum << " over " << c.frames;
 }
 
-TEST (KitKnobFrame, FrameCountBelowOneMeansNoFilmstrip)
+TEST (KitKnobFrame, FrameCountBelowOneOrAboveTheRowCountMeansNoFilmstrip)
 {
-    for (int frames : { 0, -1, -101 })
+    // The strip has 4 frames of 4 rows: 16 rows in all.
+    for (int frames : { 0, -1, -101, 17, 1000 })
     {
         ZorvanKnob knob ("knob_");
         knob.setBounds (0, 0, 20, 20);
