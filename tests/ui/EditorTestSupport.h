@@ -38,13 +38,26 @@ inline bool pumpUntil (const std::function<bool()>& condition)
 
 /** Shows a component as a window of its own and waits until the window
     manager has made it the focused, front-most window: popup menus close
-    themselves while their process is in the background. */
+    themselves while their process is in the background. A busy machine may
+    start its window manager late, so the request to come to the front is
+    repeated while waiting. */
 inline bool showInForeground (juce::Component& window)
 {
     window.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     window.setVisible (true);
-    window.toFront (true);
-    return pumpUntil ([&window] { return juce::Process::isForegroundProcess() && window.isShowing(); });
+
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        window.toFront (true);
+        for (int i = 0; i < 20; ++i)
+        {
+            pumpMessages();
+            if (juce::Process::isForegroundProcess() && window.isShowing())
+                return true;
+            juce::Thread::sleep (10);
+        }
+    }
+    return false;
 }
 
 /** The front-most modal component that matches, or nullptr. */
