@@ -45,7 +45,7 @@ float ParameterInfo::normalisedDefault() const noexcept
     return isChoice ? defaultValue / ((float) steps + choiceStepMargin) : defaultValue / (float) steps;
 }
 
-std::optional<float> ParameterInfo::quantise (float normalised) const noexcept
+std::optional<float> ParameterInfo::storedForm (float normalised) const noexcept
 {
     if (! std::isfinite (normalised))
         return std::nullopt;
@@ -54,8 +54,15 @@ std::optional<float> ParameterInfo::quantise (float normalised) const noexcept
     if (steps == 0)
         return clamped >= 0.5f ? 1.0f : 0.0f;
     if (isChoice)
-        return (float) juce::roundToInt (clamped * (float) steps) / (float) steps;
+        return (float) juce::roundToInt (clamped * (float) steps) / ((float) steps + choiceStepMargin);
     return clamped;
+}
+
+std::optional<float> ParameterInfo::engineForm (float normalised) const noexcept
+{
+    if (isChoice && steps > 0 && std::isfinite (normalised))
+        return (float) juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * (float) steps) / (float) steps;
+    return storedForm (normalised);
 }
 
 const char* ParameterInfo::documentType() const noexcept

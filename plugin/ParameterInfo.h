@@ -19,11 +19,16 @@ struct ParameterInfo
         millionth, as stored documents always have. */
     float normalisedDefault() const noexcept;
 
-    /** The value the live parameter holds after being set to this normalised
-        value: a switch is on from 0.5 (JUCE's own threshold), a choice snaps
-        to the nearest index the way JUCE's choice parameter rounds, a number
-        is clamped. Non-finite input gives nullopt. */
-    std::optional<float> quantise (float normalised) const noexcept;
+    /** The form in which a page stores a normalised value: a switch is on
+        from 0.5 (JUCE's own threshold), a choice snaps to the nearest index
+        the way JUCE's choice parameter rounds and is kept as index divided by
+        steps plus a millionth (like the defaults and stored documents), a
+        number is clamped. Non-finite input gives nullopt. */
+    std::optional<float> storedForm (float normalised) const noexcept;
+
+    /** The value the engine gets: as storedForm, except that a choice is the
+        live parameter's own normalised value, index divided by steps. */
+    std::optional<float> engineForm (float normalised) const noexcept;
 
     /** "boolean" for a switch, "number" otherwise. */
     const char* documentType() const noexcept;

@@ -224,14 +224,17 @@ void PavloreCorvanthilAudioProcessor::onParameterChanged (int index, float)
     // What is stored and sent on is the value the parameter settled on, not
     // the raw value a host sent: a switch set to 0.3 is off everywhere (page,
     // document, editor and engine), and a choice keeps the index it snapped to.
-    const auto settled = parameterInfos.getUnchecked (index)->quantise (parameterObjects[(size_t) index]->getValue());
-    if (! settled.has_value())
+    const auto& info = *parameterInfos.getUnchecked (index);
+    const auto live = parameterObjects[(size_t) index]->getValue();
+    const auto stored = info.storedForm (live);
+    const auto forEngine = info.engineForm (live);
+    if (! stored.has_value() || ! forEngine.has_value())
         return;
 
-    storedValue (currentProgram.load(), currentPage(), index).store (*settled);
+    storedValue (currentProgram.load(), currentPage(), index).store (*stored);
     needsControlRefresh = true;
 
-    pendingValues[(size_t) index].store (*settled, std::memory_order_release);
+    pendingValues[(size_t) index].store (*forEngine, std::memory_order_release);
     notifyDspParameterChanged (index);
 }
 
@@ -268,8 +271,8 @@ void PavloreCorvanthilAudioProcessor::pushParametersToDsp()
     engine->resetAll();
     for (int index = 0; index < numParameters; ++index)
     {
-        const auto settled = parameterInfos.getUnchecked (index)->quantise (parameterObjects[(size_t) index]->getValue());
-        engine->setParameter (index, settled.value_or (getDefaultNormalisedValue (index)));
+        const auto live = parameterInfos.getUnchecked (index)->engineForm (parameterObjects[(size_t) index]->getValue());
+        engine->setParameter (index, live.value_or (getDefaultNormalisedValue (index)));
     }
     engine->applyAllParameters();
 

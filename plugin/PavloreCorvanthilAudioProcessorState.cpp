@@ -204,7 +204,7 @@ bool PavloreCorvanthilAudioProcessor::isPresetModified (const juce::XmlElement* 
             if (! inDocument.has_value())
                 continue;
 
-            const auto live = info->isSwitch() ? info->quantise (stored).value_or (0.0f) : stored;
+            const auto live = info->isSwitch() ? info->storedForm (stored).value_or (0.0f) : stored;
             if (std::abs (live - *inDocument) >= tolerance)
                 return true;
         }

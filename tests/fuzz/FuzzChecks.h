@@ -1,0 +1,64 @@
+#pragma once
+
+#include "plugin/PavloreCorvanthilAudioProcessor.h"
+
+#include <cmath>
+#include <cstdlib>
+
+/** Takes the harmonizer's place so each input is quick to run: what is
+    fuzzed here is the reading of stored documents, not the signal path. */
+class SilentEngine : public ModuleModel
+{
+public:
+    void setParameter (int, float value) override
+    {
+        if (! (std::isfinite (value) && value >= 0.0f && value <= 1.0f))
+            std::abort();
+    }
+    void updateParameter (int) override {}
+    float getDefaultParameterValue (int) override { return 0.0f; }
+    juce::String getParameterName (int) override { return {}; }
+    void setMaxBlockSize (int, bool) override {}
+    void allocateBuffers (int, bool) override {}
+    void applyAllParameters() override {}
+};
+
+/** Whatever a stored document held, the processor must come out of loading
+    it usable: every live and stored value finite and inside 0..1, the
+    program and pages inside the table, and audio no longer suspended. */
+inline void requireSaneProcessor (PavloreCorvanthilAudioProcessor& processor)
+{
+    auto inUnitRange = [] (float v) { return std::isfinite (v) && v >= 0.0f && v <= 1.0f; };
+
+    for (int i = 0; i < PavloreCorvanthilAudioProcessor::numParameters; ++i)
+        if (! inUnitRange (processor.getParameterObject (i)->getValue()))
+            std::abort();
+
+    for (const auto& slot : processor.programs)
+    {
+        if (slot.activeChannel.load() != 0 && slot.activeChannel.load() != 1)
+            std::abort();
+        for (const auto& page : slot.values)
+            for (const auto& value : page)
+                if (! inUnitRange (value.load()))
+                    std::abort();
+    }
+
+    if (processor.getCurrentProgram() < 0 || processor.getCurrentProgram() >= 12
+        || ! std::isfinite (processor.uiScale.load()) || processor.isSuspended())
+        std::abort();
+}
+
+/** Writes each seed document into the corpus folder named by an environment
+    variable, so the corpus starts from real saved states and presets. */
+template <typename WriteSeeds>
+inline void writeSeedsIfAsked (WriteSeeds&& write)
+{
+    if (const auto* folder = std::getenv ("CORVANTHIL_WRITE_SEEDS"))
+    {
+        const juce::File corpus (folder);
+        corpus.createDirectory();
+        write (corpus);
+        std::exit (0);
+    }
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in a folder of their own, or runs
+# one of them for a bounded time.
+#
+#   run-fuzz.sh build SOURCE_DIR BUILD_DIR CLANG CLANGXX
+#   run-fuzz.sh run BUILD_DIR TARGET SECONDS
+set -euo pipefail
+
+mode="$1"
+shift
+
+if [ "$mode" = build ]; then
+  source_dir="$1" build_dir="$2" clang="$3" clangxx="$4"
+  # RelWithDebInfo: JUCE turns on LTO for Release, which the system linker
+  # cannot do with clang objects.
+  flags="-fsanitize=fuzzer-no-link,address"
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S "$source_dir" -B "$build_dir" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER="$clang" -DCMAKE_CXX_COMPILER="$clangxx" \
+      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCORVANTHIL_FUZZ_BUILD=ON -DCORVANTHIL_BUILD_BENCH=OFF >/dev/null
+  fi
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+  cmake --build "$build_dir" --target corvanthil-fuzz-state corvanthil-fuzz-preset -j "$(nproc)"
+  exit 0
+fi
+
+if [ "$mode" = run ]; then
+  build_dir="$1" target="$2" seconds="$3"
+  binary="$(find "$build_dir" -type f -name "$target" -perm -u+x | head -n 1)"
+  if [ -z "$binary" ]; then
+    echo "$target was not built in $build_dir" >&2
+    exit 1
+  fi
+
+  work="$build_dir/fuzz-runs/$target"
+  corpus="$work/corpus"
+  rm -rf "$work"
+  mkdir -p "$corpus"
+
+  # Seeds: documents the processor itself saved, plus the stored fixtures.
+  CORVANTHIL_WRITE_SEEDS="$corpus" "$binary"
+
+  # JUCE keeps a few singletons alive until exit; they are not leaks of ours.
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1"
+  cd "$work"
+  "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
+    -timeout=10 -print_final_stats=1 "$corpus"
+  exit $?
+fi
+
+echo "usage: run-fuzz.sh build SOURCE_DIR BUILD_DIR CLANG CLANGXX | run BUILD_DIR TARGET SECONDS" >&2
+exit 2

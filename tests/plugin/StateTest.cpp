@@ -1,0 +1,468 @@
+#include "ProcessorFixture.h"
+#include "ScopedProductRoots.h"
+#include "plugin/BoundedXmlParser.h"
+#include "plugin/ProductInfo.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::File fixtures = juce::File (CORVANTHIL_SOURCE_DIR).getChildFile ("tests/plugin/fixtures");
+
+juce::MemoryBlock saveState (PavloreCorvanthilAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restoreState (PavloreCorvanthilAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+/** The framework's binary chunk around any text, well-formed or not. */
+juce::MemoryBlock chunkOfText (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::String presetText (const juce::String& propertiesAttributes, const juce::String& values)
+{
+    return "<zorvanPatch version=\"1.0\"><DeviceName>Pavlore Corvanthil</DeviceName><Properties "
+           + propertiesAttributes + ">" + values + "</Properties></zorvanPatch>";
+}
+
+juce::String currentAttributes (const juce::String& presetVersion = "1.0")
+{
+    return "deviceProductID=\"" + Zorvan::ProductInfo::productIdentifier
+           + "\" deviceVersion=\"1.0.0\" presetVersion=\"" + presetVersion + "\"";
+}
+
+std::array<float, 18> liveValues (PavloreCorvanthilAudioProcessor& processor)
+{
+    std::array<float, 18> values {};
+    for (int i = 0; i < 18; ++i)
+        values[(size_t) i] = processor.getParameterObject (i)->getValue();
+    return values;
+}
+
+void expectEveryParameterSane (PavloreCorvanthilAudioProcessor& processor, const std::string& context)
+{
+    for (int i = 0; i < 18; ++i)
+    {
+        const auto live = processor.getParameterObject (i)->getValue();
+        EXPECT_TRUE (std::isfinite (live) && live >= 0.0f && live <= 1.0f) << context << " parameter " << i << " = " << live;
+        for (const auto& slot : processor.programs)
+            for (const auto& page : slot.values)
+            {
+                const auto stored = page[(size_t) i].load();
+                EXPECT_TRUE (std::isfinite (stored) && stored >= 0.0f && stored <= 1.0f) << context << " stored " << i;
+            }
+    }
+    EXPECT_GE (processor.getCurrentProgram(), 0);
+    EXPECT_LT (processor.getCurrentProgram(), 12);
+    for (const auto& slot : processor.programs)
+        EXPECT_TRUE (slot.activeChannel.load() == 0 || slot.activeChannel.load() == 1) << context;
+    EXPECT_TRUE (std::isfinite (processor.uiScale.load())) << context;
+    EXPECT_FALSE (processor.isSuspended()) << context;
+}
+
+//==============================================================================
+TEST (State, SaveRestoreSaveGivesTheSameBytes)
+{
+    ScopedProductRoots roots;
+    PavloreCorvanthilAudioProcessor original;
+
+    original.setCurrentProgram (7);
+    original.switchPage (1);
+    original.harmony2Level->setValueNotifyingHost (0.61234f);
+    original.scale->setValueNotifyingHost (9.0f / 17.0f);
+    original.linkOn->setValueNotifyingHost (0.0f);
+    {
+        const juce::ScopedLock pl (original.programLock);
+        original.programs[7].presetPath[1] = juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbcppe\\Tom & <Jerry> \xe2\x99\xab.pcxq"));
+        original.programs[2].presetPath[0] = "/abs/path\\with backslash.pcxq";
+        original.programs[11].activeChannel = 1;
+        original.programs[11].values[1][4] = 3.0f / 17.000001f;
+    }
+    original.showSettings = true;
+    original.uiScale = 1.5f;
+
+    const auto first = saveState (original);
+
+    PavloreCorvanthilAudioProcessor restored;
+    restoreState (restored, first);
+    const auto second = saveState (restored);
+
+    EXPECT_EQ (first, second);
+    EXPECT_EQ (restored.getCurrentProgram(), 7);
+    EXPECT_EQ (restored.programs[7].activeChannel.load(), 1);
+    EXPECT_EQ (restored.programs[7].presetPath[1], original.programs[7].presetPath[1]);
+    EXPECT_EQ (restored.programs[2].presetPath[0], "/abs/path\\with backslash.pcxq");
+    EXPECT_TRUE (restored.showSettings.load());
+    EXPECT_EQ (restored.uiScale.load(), 1.5f);
+    EXPECT_EQ (restored.key->getIndex(), original.key->getIndex());
+    EXPECT_EQ (restored.scale->getIndex(), 9);
+    EXPECT_FALSE (restored.linkOn->get());
+
+    const auto a = liveValues (original), b = liveValues (restored);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_NEAR (a[(size_t) i], b[(size_t) i], 0.000006f) << i;
+}
+
+TEST (State, ProgramFormRoundTripsTheCurrentProgram)
+{
+    PavloreCorvanthilAudioProcessor original;
+    original.setCurrentProgram (4);
+    original.dryLevel->setValueNotifyingHost (0.2f);
+    original.switchPage (1);
+    original.dryLevel->setValueNotifyingHost (0.8f);
+    original.programs[4].presetPath[1] = "B side.pcxq";
+
+    juce::MemoryBlock block;
+    original.getCurrentProgramStateInformation (block);
+
+    PavloreCorvanthilAudioProcessor restored;
+    restored.setCurrentProgram (4);
+    restored.setCurrentProgramStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (restored.programs[4].activeChannel.load(), 1);
+    EXPECT_EQ (restored.programs[4].presetPath[1], "B side.pcxq");
+    EXPECT_FLOAT_EQ (restored.programs[4].values[0][1].load(), 0.2f);
+    EXPECT_FLOAT_EQ (restored.dryLevel->get(), 0.8f);
+}
+
+TEST (State, DefaultPresetDocumentMatchesTheStoredFormat)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    auto document = processor.createStateXml (true);
+
+    const auto expected = fixtures.getChildFile ("default-page.pcxq").loadFileAsString().trim()
+                              .replace ("com.zorvan.pavlorecorvanthil", Zorvan::ProductInfo::productIdentifier);
+    ASSERT_TRUE (expected.isNotEmpty());
+    EXPECT_EQ (document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()), expected);
+
+    // Written in the framework's default text form: a declaration, then one
+    // element per line.
+    const auto written = document->toString();
+    EXPECT_TRUE (written.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_TRUE (written.contains ("\r\n  <DeviceName>Pavlore Corvanthil</DeviceName>\r\n"));
+}
+
+TEST (State, FullStateHoldsTwelveProgramsThenViewThenScale)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    auto document = processor.createStateXml (false);
+    ASSERT_EQ (document->getNumChildElements(), 4);
+    EXPECT_EQ (document->getChildElement (0)->getTagName(), "DeviceName");
+    auto* properties = document->getChildElement (1);
+    EXPECT_EQ (properties->getAttributeName (3), "activePreset");
+    EXPECT_EQ (properties->getNumChildElements(), 12);
+    for (int program = 0; program < 12; ++program)
+    {
+        auto* preset = properties->getChildElement (program);
+        EXPECT_EQ (preset->getTagName(), "Preset");
+        EXPECT_EQ (preset->getIntAttribute ("preset"), program);
+        ASSERT_EQ (preset->getNumChildElements(), 2);
+        EXPECT_EQ (preset->getChildElement (1)->getIntAttribute ("channel"), 1);
+        EXPECT_EQ (preset->getChildElement (1)->getNumChildElements(), 18);
+    }
+    EXPECT_EQ (document->getChildElement (2)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<MISCELLANEOUS id=\"VIEW\" value=\"0\"/>");
+    EXPECT_EQ (document->getChildElement (3)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<MISCELLANEOUS id=\"SCALE\" value=\"1.0\"/>");
+}
+
+//==============================================================================
+TEST (State, PresetLoadResults)
+{
+    struct Case { const char* what; juce::String text; StateLoadResult result; bool changes; };
+    const auto dry = juce::String ("<Value property=\"dryLevel\" type=\"number\">0.11000</Value>");
+    const Case cases[] = {
+        { "current", presetText (currentAttributes(), dry), presetLoaded, true },
+        { "newer", presetText (currentAttributes ("1.1"), dry), newerPresetLoaded, true },
+        { "another product", presetText ("deviceProductID=\"com.other.thing\" deviceVersion=\"1.0.0\" presetVersion=\"1.0\"", dry),
+          wrongProduct, false },
+        { "attributes reordered", presetText ("deviceVersion=\"1.0.0\" deviceProductID=\"" + Zorvan::ProductInfo::productIdentifier
+                                              + "\" presetVersion=\"1.0\"", dry), wrongProduct, false },
+        { "wrong root", "<otherPatch><Properties/></otherPatch>", loadFailed, false },
+        { "no properties", "<zorvanPatch version=\"1.0\"><DeviceName/></zorvanPatch>", loadFailed, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        PavloreCorvanthilAudioProcessor processor;
+        auto document = juce::parseXML (c.text);
+        ASSERT_NE (document, nullptr) << c.what;
+        EXPECT_EQ (processor.loadStateFromXml (document.get(), true), c.result) << c.what;
+        EXPECT_FLOAT_EQ (processor.dryLevel->get(), c.changes ? 0.11f : 0.38f) << c.what;
+        EXPECT_FLOAT_EQ (processor.getStoredValue (1), c.changes ? 0.11f : 0.38f) << c.what;
+    }
+
+    PavloreCorvanthilAudioProcessor processor;
+    EXPECT_EQ (processor.loadStateFromXml (nullptr, true), loadFailed);
+    EXPECT_EQ (processor.loadStateFromXml (nullptr, false), loadFailed);
+}
+
+TEST (State, PresetValuesDecodeByTheNamedParameter)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    const auto text = presetText (currentAttributes(),
+                                  "<Value property=\"key\" type=\"number\">3</Value>"
+                                  "<Value property=\"onBypass\" type=\"boolean\">True</Value>"
+                                  "<Value property=\"linkOn\" type=\"boolean\"> true </Value>"
+                                  "<Value property=\"Level\" type=\"number\">0.1</Value>"
+                                  "<Value property=\"harmony2Note\" type=\"boolean\">16</Value>"
+                                  "<Value property=\"unknown\" type=\"number\">0.3</Value>");
+    processor.linkOn->setValueNotifyingHost (0.0f);
+    auto document = juce::parseXML (text);
+    ASSERT_EQ (processor.loadStateFromXml (document.get(), true), presetLoaded);
+
+    EXPECT_EQ (processor.key->getCurrentChoiceName(), "D#");
+    EXPECT_FALSE (processor.onBypass->get());          // "True" is not "true"
+    EXPECT_TRUE (processor.linkOn->get());              // trimmed
+    EXPECT_FLOAT_EQ (processor.level->get(), 0.5f);     // names match with case
+    EXPECT_EQ (processor.harmony2Note->getIndex(), 16); // the type attribute is not used
+    EXPECT_FLOAT_EQ (processor.dryLevel->get(), 0.38f); // not named: unchanged
+}
+
+TEST (State, PresetModifiedOnlyWhenALiveValueMoves)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    processor.dryLevel->setValueNotifyingHost (0.33333f);
+    processor.harmony1Note->setValueNotifyingHost (5.0f / 16.0f);
+    processor.onBypass->setValueNotifyingHost (0.0f);
+
+    auto preset = processor.createStateXml (true);
+    EXPECT_FALSE (processor.isPresetModified (preset.get()));
+
+    // Written with five decimals, re-read and compared: still the same.
+    auto reread = juce::parseXML (preset->toString());
+    EXPECT_FALSE (processor.isPresetModified (reread.get()));
+
+    processor.dryLevel->setValueNotifyingHost (0.33343f);
+    EXPECT_TRUE (processor.isPresetModified (preset.get()));
+
+    EXPECT_FALSE (processor.isPresetModified (nullptr));
+    auto other = juce::parseXML ("<other/>");
+    EXPECT_FALSE (processor.isPresetModified (other.get()));
+}
+
+TEST (State, FreshInstanceDefaultsAreNotAModifiedDefaultPreset)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    auto document = juce::parseXML (fixtures.getChildFile ("default-page.pcxq"));
+    ASSERT_NE (document, nullptr);
+    EXPECT_FALSE (processor.isPresetModified (document.get()));
+}
+
+//==============================================================================
+TEST (State, ActivePresetPointingAtAMissingPageFallsBackToProgramZeroPageA)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    processor.setCurrentProgram (5);
+    auto document = processor.createStateXml (false);
+    auto* properties = document->getChildByName ("Properties");
+    properties->setAttribute ("activePreset", 3);
+    auto* program3 = properties->getChildElement (3);
+    program3->setAttribute ("activeChannel", 1);
+    program3->removeChildElement (program3->getChildElement (1), true);
+
+    EXPECT_EQ (processor.loadStateFromXml (document.get(), false), stateRestored);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.programs[0].activeChannel.load(), 0);
+}
+
+TEST (State, ScaleElementMissingKeepsScaleAndMissingValueSetsZero)
+{
+    PavloreCorvanthilAudioProcessor processor;
+    processor.uiScale = 1.25f;
+    auto document = processor.createStateXml (false);
+
+    auto withoutScale = std::make_unique<juce::XmlElement> (*document);
+    withoutScale->removeChildElement (withoutScale->getChildByAttribute ("id", "SCALE"), true);
+    processor.uiScale = 2.0f;
+    processor.loadStateFromXml (withoutScale.get(), false);
+    EXPECT_EQ (processor.uiScale.load(), 2.0f);
+
+    document->getChildByAttribute ("id", "SCALE")->removeAttribute ("value");
+    processor.loadStateFromXml (document.get(), false);
+    EXPECT_EQ (processor.uiScale.load(), 0.0f);
+}
+
+TEST (State, HostileDocumentsStayInsideTheTable)
+{
+    struct Case { const char* what; std::function<void (juce::XmlElement& properties)> damage; StateLoadResult result; };
+
+    const Case cases[] = {
+        { "fourteen programs", [] (juce::XmlElement& p)
+          {
+              p.addChildElement (new juce::XmlElement (*p.getChildElement (0)));
+              p.addChildElement (new juce::XmlElement (*p.getChildElement (0)));
+          }, stateRestored },
+        { "three pages", [] (juce::XmlElement& p)
+          {
+              auto* program = p.getChildElement (0);
+              program->addChildElement (new juce::XmlElement (*program->getChildElement (0)));
+          }, stateRestored },
+        { "page index 5", [] (juce::XmlElement& p) { p.getChildElement (2)->setAttribute ("activeChannel", 5); }, stateRestored },
+        { "page index -1", [] (juce::XmlElement& p) { p.getChildElement (2)->setAttribute ("activeChannel", -1); }, stateRestored },
+        { "text between programs", [] (juce::XmlElement& p)
+          {
+              p.insertChildElement (juce::XmlElement::createTextElement ("stray"), 0);
+              p.getChildElement (1)->insertChildElement (juce::XmlElement::createTextElement ("stray"), 0);
+          }, stateRestored },
+        { "non-finite and out-of-range values", [] (juce::XmlElement& p)
+          {
+              const char* texts[] = { "nan", "inf", "-inf", "7", "-3", "1e39", "0x10" };
+              int n = 0;
+              for (auto* channel : p.getChildElement (0)->getChildIterator())
+                  for (auto* value : channel->getChildIterator())
+                      value->getFirstChildElement()->setText (texts[n++ % 7]);
+          }, stateRestored },
+        { "active preset 99", [] (juce::XmlElement& p) { p.setAttribute ("activePreset", 99); }, stateRestored },
+    };
+
+    for (const auto& c : cases)
+    {
+        PavloreCorvanthilAudioProcessor processor;
+        auto document = processor.createStateXml (false);
+        c.damage (*document->getChildByName ("Properties"));
+        EXPECT_EQ (processor.loadStateFromXml (document.get(), false), c.result) << c.what;
+        expectEveryParameterSane (processor, c.what);
+    }
+}
+
+TEST (State, DocumentsThatAreNotAFullStateChangeNothing)
+{
+    PavloreCorvanthilAudioProcessor source;
+    source.dryLevel->setValueNotifyingHost (0.9f);
+    const auto preset = source.createStateXml (true);
+    const auto wrongRoot = juce::parseXML ("<somethingElse><Properties activePreset=\"3\"/></somethingElse>");
+
+    for (const auto* document : { preset.get(), wrongRoot.get() })
+    {
+        PavloreCorvanthilAudioProcessor processor;
+        processor.setCurrentProgram (6);
+        processor.programs[6].presetPath[0] = "Kept.pcxq";
+        const auto before = saveState (processor);
+
+        EXPECT_EQ (processor.loadStateFromXml (document, false), loadFailed) << document->getTagName();
+        EXPECT_EQ (saveState (processor), before) << document->getTagName();
+        EXPECT_FLOAT_EQ (processor.dryLevel->get(), 0.38f);
+    }
+}
+
+TEST (State, HostileChunksNeverCrashOrLeaveBadValues)
+{
+    PavloreCorvanthilAudioProcessor reference;
+    reference.setCurrentProgram (3);
+    const auto good = saveState (reference);
+
+    std::vector<std::pair<std::string, juce::MemoryBlock>> chunks;
+    chunks.push_back ({ "empty", juce::MemoryBlock() });
+    chunks.push_back ({ "eight bytes", juce::MemoryBlock (good.getData(), 8) });
+    for (const size_t cut : { (size_t) 9, (size_t) 100, good.getSize() / 2, good.getSize() - 2 })
+        chunks.push_back ({ "truncated at " + std::to_string (cut), juce::MemoryBlock (good.getData(), cut) });
+
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] ^= 0x01;
+    chunks.push_back ({ "wrong magic", wrongMagic });
+
+    auto hugeLength = good;
+    static_cast<juce::uint32*> (hugeLength.getData())[1] = 0x7fffffff;
+    chunks.push_back ({ "huge declared length", hugeLength });
+
+    juce::Random random (1234);
+    for (int flip = 0; flip < 200; ++flip)
+    {
+        auto flipped = good;
+        const auto at = (size_t) random.nextInt ((int) good.getSize());
+        static_cast<juce::uint8*> (flipped.getData())[at] ^= (juce::uint8) (1 << random.nextInt (8));
+        chunks.push_back ({ "bit flip at " + std::to_string (at), flipped });
+    }
+
+    const auto deep = juce::String::repeatedString ("<a>", 350000);
+    chunks.push_back ({ "a megabyte of nesting", chunkOfText ("<zorvanPatch><Properties>" + deep) });
+    chunks.push_back ({ "entity expansion", chunkOfText (
+        "<!DOCTYPE z [<!ENTITY a \"&b;&b;\"><!ENTITY b \"&a;&a;\">]><zorvanPatch><Properties>&a;</Properties></zorvanPatch>") });
+    chunks.push_back ({ "invalid UTF-8", chunkOfText (juce::String::fromUTF8 ("<zorvanPatch>")) });
+    static_cast<juce::uint8*> (chunks.back().second.getData())[10] = 0xff;
+
+    for (const auto& [what, chunk] : chunks)
+    {
+        RecordedProcessor fixture;
+        auto& processor = *fixture.processor;
+        processor.prepareToPlay (44100.0, 256);
+        restoreState (processor, chunk);
+        processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+        expectEveryParameterSane (processor, what);
+
+        fixture.processRamp (256);
+        for (const auto& call : fixture.engine.callsOf (RecordingEngine::Call::setParameter))
+            EXPECT_TRUE (std::isfinite (call.value) && call.value >= 0.0f && call.value <= 1.0f) << what;
+    }
+}
+
+TEST (State, NestingDepthIsMeasuredPastQuotesAndComments)
+{
+    struct Case { const char* text; int depth; };
+    const Case cases[] = {
+        { "<a/>", 1 },
+        { "<a><b><c/></b></a>", 3 },
+        { "<a x=\"/>/>/>\"><b/></a>", 2 },
+        { "<a><!-- <b><c><d> --><b/></a>", 2 },
+        { "<?xml version=\"1.0\"?><a><![CDATA[<b><c>]]></a>", 1 },
+        { "<a><a><a><a>", 4 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (BoundedXmlParser::nestingDepth (c.text), c.depth) << c.text;
+
+    const auto deep = juce::String::repeatedString ("<a>", 100) + juce::String::repeatedString ("</a>", 100);
+    EXPECT_EQ (BoundedXmlParser::parse (deep), nullptr);
+}
+
+//==============================================================================
+TEST (State, StoredDocumentsOfEarlierSessionsKeepLoading)
+{
+    ScopedProductRoots roots;
+
+    {
+        PavloreCorvanthilAudioProcessor processor;
+        const auto text = fixtures.getChildFile ("host-state-program7-pageB.xml").loadFileAsString();
+        ASSERT_TRUE (text.isNotEmpty());
+        restoreState (processor, chunkOfText (text));
+
+        EXPECT_EQ (processor.getCurrentProgram(), 7);
+        EXPECT_EQ (processor.programs[7].activeChannel.load(), 1);
+        EXPECT_EQ (processor.getProgramName (7), "Fifths Wide");
+        EXPECT_EQ (processor.key->getCurrentChoiceName(), "A");
+        EXPECT_EQ (processor.scale->getCurrentChoiceName(), "Aeolian (Minor)");
+        EXPECT_EQ (processor.harmony1Note->getCurrentChoiceName(), "+5th");
+        EXPECT_FLOAT_EQ (processor.harmony1Delay->get(), 0.125f);
+        EXPECT_FALSE (processor.linkOn->get());
+        EXPECT_TRUE (processor.showSettings.load());
+        EXPECT_EQ (processor.uiScale.load(), 0.75f);
+    }
+
+    {
+        PavloreCorvanthilAudioProcessor processor;
+        auto document = BoundedXmlParser::parse (fixtures.getChildFile ("factory-low-octave.pcxq"));
+        ASSERT_NE (document, nullptr);
+        EXPECT_EQ (processor.loadStateFromXml (document.get(), true), presetLoaded);
+        EXPECT_EQ (processor.harmony1Note->getCurrentChoiceName(), "-1Oct");
+        EXPECT_EQ (processor.harmony2Note->getCurrentChoiceName(), "Unison");
+        EXPECT_FLOAT_EQ (processor.lowpassFreq->get(), 0.6f);
+        EXPECT_TRUE (processor.lowpassDryIn->get());
+        EXPECT_FALSE (processor.isPresetModified (document.get()));
+    }
+}
+} // namespace
