@@ -282,6 +282,24 @@ TEST (SmartHarmonizer, UnlinkedStereoVoicesFollowTheirOwnChannel)
     EXPECT_NEAR (AudioMeasure::semitonesBetween (measuredPitch (right, 44100.0f, 8192), 329.63), 0.0, 0.15);
 }
 
+TEST (SmartHarmonizer, LinkedStereoShiftsBothChannelsByThePitchOfTheirMix)
+{
+    // The same note on both sides, at different levels and phases: one
+    // tracker on the mix, one splice decision, both channels a minor third
+    // up (A -> C in C major).
+    const int n = 44100;
+    auto left = AudioMeasure::sine (220.0, 44100.0, n, 0.5);
+    auto right = AudioMeasure::sine (220.0, 44100.0, n, 0.3, 1.2);
+
+    SmartHarmonizer h;
+    prepare (h, 44100.0f, 512, voice1Only (thirdUp));
+    runStereo (h, left, right, 512);
+
+    for (const auto* channel : { &left, &right })
+        EXPECT_NEAR (AudioMeasure::semitonesBetween (measuredPitch (*channel, 44100.0f, 8192), 261.63), 0.0, 0.15)
+            << (channel == &left ? "left" : "right");
+}
+
 TEST (SmartHarmonizer, StereoPanSpreadsTheDrySignalWithEqualPower)
 {
     struct Case { float pan; double left; double right; };
