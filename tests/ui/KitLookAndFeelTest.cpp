@@ -337,3 +337,127 @@ TEST (KitLookAndFeel, PopupMenuBackgroundHasAFaintOutline)
     EXPECT_LT (image.getPixelAt (0, 20).getRed(), 0x17);
     EXPECT_EQ (image.getPixelAt (0, 20).getAlpha(), 255);
 }
+
+TEST (KitLookAndFeel, TickedItemsShowATriangleUnlessTheyHaveAnIcon)
+{
+    Zorvan::LookAndFeel lf;
+    juce::DrawableRectangle icon;
+    icon.setRectangle (juce::Parallelogram<float> (juce::Rectangle<float> (0.0f, 0.0f, 2.0f, 2.0f)));
+    icon.setFill (juce::Colours::red);
+
+    struct Case { bool ticked; const juce::Drawable* icon; bool triangle; };
+    const Case cases[] = {
+        { true, nullptr, true },
+        { false, nullptr, false },
+        { true, &icon, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto image = blank (200, 24);
+        {
+            juce::Graphics g (image);
+            lf.drawPopupMenuItem (g, { 0, 0, 200, 24 }, false, true, false, c.ticked, false, "MEDIUM", {}, c.icon, nullptr);
+        }
+        // The triangle sits at three quarters of the 14-pixel icon column.
+        EXPECT_EQ (image.getPixelAt (10, 12).getAlpha() > 0, c.triangle) << c.ticked << (c.icon != nullptr ? " with icon" : "");
+        if (c.icon != nullptr)
+            EXPECT_EQ (image.getPixelAt (13, 12), juce::Colours::red) << "the icon is drawn centred in its column";
+    }
+}
+
+TEST (KitLookAndFeel, PopupTextKeepsItsFullHeightInALowRow)
+{
+    Zorvan::LookAndFeel lf;
+    const auto inkHeight = [&lf] (int rowHeight)
+    {
+        auto image = blank (200, 40);
+        {
+            juce::Graphics g (image);
+            g.setOrigin ({ 0, (40 - rowHeight) / 2 });
+            lf.drawPopupMenuItem (g, { 0, 0, 200, rowHeight }, false, true, false, false, false, "Hamburg", {}, nullptr, nullptr);
+        }
+        int top = 40, bottom = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 60)
+                {
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+        return bottom - top + 1;
+    };
+
+    EXPECT_EQ (inkHeight (8), inkHeight (30)) << "the font is never shrunk to fit the row";
+}
+
+//==============================================================================
+class KitLookAndFeelWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! KitTest::hasDisplay())
+            GTEST_SKIP() << "needs a display (run under scripts/with-display.sh)";
+
+        window.setLookAndFeel (&lf);
+        window.setBounds (300, 300, 300, 200);
+        window.setOpaque (true);
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.removeFromDesktop();
+        window.setLookAndFeel (nullptr);
+    }
+
+    Zorvan::LookAndFeel lf;
+    juce::Component window;
+};
+
+TEST_F (KitLookAndFeelWindow, TextUnderThePointerIsWhiteWhateverTheButtonsState)
+{
+    struct Case { bool on; bool enabled; };
+    const Case cases[] = { { false, true }, { true, true }, { false, false } };
+
+    for (const auto& c : cases)
+    {
+        juce::TextButton button ("SAVE");
+        button.setClickingTogglesState (true);
+        button.setToggleState (c.on, juce::dontSendNotification);
+        button.setColour (juce::TextButton::textColourOnId, juce::Colours::orange);
+        button.setEnabled (c.enabled);
+        button.setBounds (50, 50, 200, 60);
+        window.addAndMakeVisible (button);
+        ASSERT_TRUE (KitTest::pumpUntil ([&button] { return button.isShowing(); }));
+
+        const auto brightestText = [&button]
+        {
+            const auto image = KitTest::snapshot (button);
+            juce::Colour brightest;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    if (p.getAlpha() > brightest.getAlpha() || (p.getAlpha() == brightest.getAlpha() && p.getBlue() > brightest.getBlue()))
+                        brightest = p;
+                }
+            return brightest;
+        };
+
+        ASSERT_TRUE (KitTest::moveOnScreen ({ 5, 5 }));
+        KitTest::pumpFor (100);
+        const auto away = brightestText();
+        EXPECT_LT (away.getBlue(), 240) << "not white away from the pointer; on " << c.on << ", enabled " << c.enabled;
+
+        const auto centre = KitTest::screenCentreOf (button);
+        ASSERT_TRUE (KitTest::moveOnScreen (centre));
+        ASSERT_TRUE (KitTest::pumpUntil ([&button] { return button.isMouseOver (false); }));
+        const auto over = brightestText();
+        EXPECT_EQ (over, juce::Colours::white) << "on " << c.on << ", enabled " << c.enabled;
+
+        window.removeChildComponent (&button);
+    }
+}

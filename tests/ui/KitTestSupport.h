@@ -120,17 +120,23 @@ inline bool runXdotool (const juce::StringArray& arguments)
     return finished && xdotool.getExitCode() == 0;
 }
 
-/** Moves the real X pointer to a screen point, lets it rest there for
-    hoverMs (menus highlight an item only once the pointer has been seen over
-    it), then clicks mouse button (1 left, 3 right). */
-inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1, int hoverMs = 150)
+/** Moves the real X pointer to a screen point and waits until it is there. */
+inline bool moveOnScreen (juce::Point<int> screenPoint)
 {
     // --sync waits for the pointer to arrive, which never happens if it is
     // already there: step away first.
     const auto away = screenPoint.x > 0 ? juce::Point<int> (0, 0) : juce::Point<int> (1, 1);
 
-    if (! runXdotool ({ "mousemove", juce::String (away.x), juce::String (away.y),
-                        "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y) }))
+    return runXdotool ({ "mousemove", juce::String (away.x), juce::String (away.y),
+                         "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y) });
+}
+
+/** Moves the real X pointer to a screen point, lets it rest there for
+    hoverMs (menus highlight an item only once the pointer has been seen over
+    it), then clicks mouse button (1 left, 3 right). */
+inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1, int hoverMs = 150)
+{
+    if (! moveOnScreen (screenPoint))
         return false;
 
     pumpFor (hoverMs);
