@@ -32,8 +32,8 @@ public:
             g.setFont (getTextButtonFont (button, button.getHeight()));
             g.setColour (isOver ? greyColour
                                 : (button.getToggleState() ? juce::Colours::white : greyColour.darker (0.5f)));
-            g.drawFittedText (button.getButtonText(), 0, 0, button.getWidth(), button.getHeight(),
-                              juce::Justification::centred, 1, 1.0f);
+            g.drawText (button.getButtonText(), 0, 0, button.getWidth(), button.getHeight(),
+                        juce::Justification::centred, true);
         }
     };
 

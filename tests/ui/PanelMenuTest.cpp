@@ -133,3 +133,32 @@ TEST_F (PanelMenuWindow, SaveAsCreatesThePresetFolderAndOffersItsDialog)
     EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 } // namespace
+
+namespace
+{
+TEST (PanelMenuLook, SelectorBarLightsByModeAndSelection)
+{
+    struct Case { int mode; bool highlighted; int selected; bool lit; };
+    const Case cases[] { { 0, false, 0, false }, { 0, true, 0, true }, { 1, false, 0, false },
+                         { 1, false, 1, true },  { 2, false, 2, true }, { 2, true, 0, false } };
+    for (const auto& c : cases)
+    {
+        Zorvan::Pavlore::Menu::LookAndFeel look;
+        look.mode = c.mode;
+        look.highlighted = c.highlighted;
+        juce::ComboBox box;
+        box.addItemList ({ "off", "x2", "x4" }, 1);
+        box.setSelectedItemIndex (c.selected, juce::dontSendNotification);
+        box.setSize (60, 30);
+
+        juce::Image image (juce::Image::ARGB, 60, 30, true);
+        juce::Graphics g (image);
+        look.drawComboBox (g, 60, 30, false, 0, 0, 0, 0, box);
+
+        EXPECT_EQ (image.getPixelAt (30, 21) == Zorvan::orangeColour, c.lit)
+            << "mode " << c.mode << ", highlighted " << c.highlighted << ", selected " << c.selected;
+    }
+    EXPECT_EQ (Zorvan::Pavlore::Menu::LookAndFeel::labelForMode (2), "FXQL");
+    EXPECT_EQ (Zorvan::Pavlore::Menu::LookAndFeel::labelForMode (7), "");
+}
+} // namespace
