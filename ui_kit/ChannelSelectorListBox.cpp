@@ -50,9 +50,9 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::refreshItems()
 
 int AudioDeviceSettingsPanel::ChannelSelectorListBox::fittingHeight (int preferredHeight) const
 {
-    const int rowHeight = getRowHeight();
-    const int rows = juce::jlimit (2, juce::jmax (2, preferredHeight / rowHeight), rowNames.size());
-    return rows * rowHeight + 2 * getOutlineThickness();
+    const int height = getRowHeight();
+    const int rows = juce::jlimit (2, juce::jmax (2, preferredHeight / height), rowNames.size());
+    return rows * height + 2 * getOutlineThickness();
 }
 
 juce::String AudioDeviceSettingsPanel::ChannelSelectorListBox::pairName (const juce::String& first,

@@ -62,10 +62,10 @@ void Slider::LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int
     }
     else if (type == balance)
     {
-        CrossfadeColours colours;
-        colours.update (value);
-        strokeLine (left, sliderPos, colours[0]);
-        strokeLine (sliderPos, right, colours[1]);
+        CrossfadeColours crossfade;
+        crossfade.update (value);
+        strokeLine (left, sliderPos, crossfade[0]);
+        strokeLine (sliderPos, right, crossfade[1]);
     }
     else
     {
@@ -240,10 +240,10 @@ void Slider::updateLabels()
     else if (type == balance)
     {
         const float c = (float) x;
-        CrossfadeColours colours;
-        colours.update (c);
-        leftValueLookAndFeel.setColour (juce::Label::textColourId, colours[1]);
-        rightValueLookAndFeel.setColour (juce::Label::textColourId, colours[0]);
+        CrossfadeColours crossfade;
+        crossfade.update (c);
+        leftValueLookAndFeel.setColour (juce::Label::textColourId, crossfade[1]);
+        rightValueLookAndFeel.setColour (juce::Label::textColourId, crossfade[0]);
         show (3, slider->getTextFromValue (c));
         show (4, slider->getTextFromValue (1.0f - c));
         for (int index : { 3, 4 })

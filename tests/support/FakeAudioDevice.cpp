@@ -2,8 +2,8 @@
 
 namespace FakeAudio
 {
-Device::Device (const juce::String& typeName, const DeviceSpec& outputs, const DeviceSpec& inputs)
-    : juce::AudioIODevice (outputs.name.isNotEmpty() ? outputs.name : inputs.name, typeName),
+Device::Device (const juce::String& nameOfType, const DeviceSpec& outputs, const DeviceSpec& inputs)
+    : juce::AudioIODevice (outputs.name.isNotEmpty() ? outputs.name : inputs.name, nameOfType),
       outputSpec (outputs),
       inputSpec (inputs)
 {

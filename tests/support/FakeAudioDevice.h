@@ -38,7 +38,7 @@ struct TypeSpec
 class Device : public juce::AudioIODevice
 {
 public:
-    Device (const juce::String& typeName, const DeviceSpec& outputSpec, const DeviceSpec& inputSpec);
+    Device (const juce::String& nameOfType, const DeviceSpec& outputs, const DeviceSpec& inputs);
     ~Device() override;
 
     juce::StringArray getOutputChannelNames() override { return outputSpec.outputChannelNames; }
