@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 
 namespace Zorvan::KnobText
 {
@@ -57,11 +58,17 @@ TableView tableFor (Table table)
     return { nullptr, 0 };
 }
 
-juce::String format (const char* pattern, double number)
+// std::to_chars, unlike printf, ignores the locale: a host that switches the
+// process to a decimal comma must not change what the knobs say.
+juce::String format (double number, std::chars_format style, int precision)
 {
-    char buffer[64] {};
-    std::snprintf (buffer, sizeof (buffer), pattern, number);
-    return juce::String (buffer);
+    char buffer[400] {};
+    const auto result = std::to_chars (std::begin (buffer), std::end (buffer) - 1, number, style, precision);
+
+    if (result.ec != std::errc())
+        return {};
+
+    return juce::String (buffer, (size_t) (result.ptr - buffer));
 }
 } // namespace
 
@@ -88,8 +95,8 @@ juce::String tableEntry (Table table, double position)
     return t.entries[index];
 }
 
-juce::String general (double number)       { return format ("%g", number); }
-juce::String twoDecimals (double number)   { return format ("%.2f", number); }
+juce::String general (double number)       { return format (number, std::chars_format::general, 6); }
+juce::String twoDecimals (double number)   { return format (number, std::chars_format::fixed, 2); }
 
 double readTypedNumber (const juce::String& typed, const juce::String& suffix)
 {
