@@ -298,3 +298,48 @@ TEST_F (PresetWindow, APathOutsideTheListShowsTheDefaultPresetOrNothing)
     EXPECT_EQ (combo().getText(), "Init");
 }
 } // namespace
+
+namespace
+{
+TEST_F (PresetWindow, SaveAsThroughTheDialogWritesTheTypedName)
+{
+    auto& p = processor();
+    p.setParameterValue (1, 0.42f);
+    window->menu().handleTopMenuResult (2);
+
+    juce::FileChooserDialogBox* dialog = nullptr;
+    ASSERT_TRUE (KitTest::pumpUntil ([&]
+    {
+        dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+        return dialog != nullptr && dialog->isShowing();
+    }, 5000)) << "the save dialog opens";
+    KitTest::pumpFor (300);
+
+    auto* nameBox = dynamic_cast<juce::TextEditor*> (KitTest::findComponent (*dialog, [] (juce::Component& c)
+    {
+        return dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing();
+    }));
+    ASSERT_NE (nameBox, nullptr);
+    ASSERT_TRUE (window->click (*nameBox));
+    nameBox->selectAll();
+
+    juce::ChildProcess typing;
+    ASSERT_TRUE (typing.start (juce::StringArray { "xdotool", "type", "--delay", "30", "MyTest" }));
+    KitTest::pumpUntil ([&] { return ! typing.isRunning(); });
+    KitTest::pumpFor (200);
+    ASSERT_EQ (nameBox->getText(), "MyTest");
+
+    auto* saveButton = KitTest::findComponent (*dialog, [] (juce::Component& c)
+    {
+        auto* b = dynamic_cast<juce::TextButton*> (&c);
+        return b != nullptr && b->getButtonText().equalsIgnoreCase ("save");
+    });
+    ASSERT_NE (saveButton, nullptr);
+    ASSERT_TRUE (window->click (*saveButton));
+
+    const auto file = presetFolder().getChildFile ("MyTest.pcxq");
+    ASSERT_TRUE (KitTest::pumpUntil ([&] { return file.existsAsFile(); }, 5000));
+    EXPECT_EQ (combo().getText(), "MyTest");
+    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (file).get()));
+}
+} // namespace
