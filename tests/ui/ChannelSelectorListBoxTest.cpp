@@ -1,16 +1,19 @@
 // The channel list of the device settings, on a fake device: row names with
 // and without stereo pairs, switching channels within the limits, clicks on
-// the tick box and on the text, and the note of an empty list.
+// the tick box and on the text, and the note of an empty list (which the MIDI
+// input list shares).
 
 #include "KitTestSupport.h"
 #include "support/FakeAudioDevice.h"
 
 #include "ui_kit/ChannelSelectorListBox.h"
+#include "ui_kit/MidiInputSelectorComponentListBox.h"
 
 #include <gtest/gtest.h>
 
 using List = Zorvan::AudioDeviceSettingsPanel::ChannelSelectorListBox;
 using Kind = List::ChannelKind;
+using MidiList = Zorvan::AudioDeviceSelectorComponent::MidiInputSelectorComponentListBox;
 
 namespace
 {
@@ -194,22 +197,31 @@ TEST (ChannelSelectorListBox, ClickOnTheTickBoxTogglesClickOnTheTextOnlySelects)
     EXPECT_EQ (manager->getAudioDeviceSetup().outputChannels, bitsOf ({ 1 }));
 }
 
-TEST (ChannelSelectorListBox, EmptyListShowsItsNoteInTheUpperHalf)
+TEST (ChannelSelectorListBox, EmptyListsShowTheirNoteInTheUpperHalf)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     auto manager = FakeAudio::makeOpenedManager ({ typeWithChannels ({ "In 1" }, { "Out 1" }) });
     manager->closeAudioDevice();
 
-    List list (limitsFor (*manager, 0, 2, false), Kind::input, "(no audio input channels found)");
-    list.setBounds (0, 0, 300, 60);
-    list.setRowHeight (22);
-    EXPECT_EQ (list.getModel()->getNumRows(), 0);
+    // The channel list of a closed device, and the MIDI input list of a
+    // machine without MIDI inputs (skipped where there are some).
+    std::vector<std::unique_ptr<juce::ListBox>> lists;
+    lists.push_back (std::make_unique<List> (limitsFor (*manager, 0, 2, false), Kind::input,
+                                             "(no audio input channels found)"));
+    if (juce::MidiInput::getAvailableDevices().isEmpty())
+        lists.push_back (std::make_unique<MidiList> (*manager, "(No MIDI inputs available)"));
 
-    const auto image = KitTest::snapshot (list);
-    const auto background = image.getPixelAt (150, 45);
-    EXPECT_GT (countInkedPixels (image.getClippedImage ({ 2, 2, 296, 28 }), background), 20);
-    EXPECT_EQ (countInkedPixels (image.getClippedImage ({ 2, 31, 296, 27 }), background), 0);
+    for (auto& list : lists)
+    {
+        list->setBounds (0, 0, 300, 60);
+        list->setRowHeight (22);
+        EXPECT_EQ (list->getModel()->getNumRows(), 0);
 
+        const auto image = KitTest::snapshot (*list);
+        const auto background = image.getPixelAt (150, 45);
+        EXPECT_GT (countInkedPixels (image.getClippedImage ({ 2, 2, 296, 28 }), background), 20);
+        EXPECT_EQ (countInkedPixels (image.getClippedImage ({ 2, 31, 296, 27 }), background), 0);
+    }
 }
 
 TEST (ChannelSelectorListBox, FittingHeightKeepsTwoToAsManyRowsAsFit)
