@@ -9,7 +9,7 @@ namespace Zorvan
     level 20 times a second while showing, and draws it with the look-and-
     feel's level meter, skewed by a cube root so quiet input still shows. */
 class SimpleDeviceManagerInputLevelMeter : public juce::Component,
-                                           private juce::Timer
+                                           public juce::Timer
 {
 public:
     explicit SimpleDeviceManagerInputLevelMeter (juce::AudioDeviceManager&);

@@ -4,6 +4,8 @@
 
 #include "KitTestSupport.h"
 
+#include "ui_kit/Animation/ScrambledString.h"
+#include "ui_kit/Animation/ScrollingString.h"
 #include "ui_kit/Animation/Strip.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +141,28 @@ TEST (AnimationStrip, NegativeHoldTimeCountsAsNone)
     Strip strip (KitTest::makeStrip (4, 4, 4), 4);
     strip.setHoldTime (-5);
     EXPECT_EQ (framesOverTicks (strip, 6), (std::vector<int> { 2, 3, 2, 1, 2, 3 }));
+}
+
+TEST (AnimationStrip, AnimationsRunTheirOwnTimersFromConstructionAtTheirRates)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::StringArray lines { "one", "two" };
+
+    Strip strip (KitTest::makeStrip (4, 4, 4), 4);
+    Zorvan::Animation::ScrollingString scroller (lines);
+    Zorvan::Animation::ScrambledString scrambled (lines);
+
+    // 24 and 12 ticks a second, whether or not anything is showing.
+    struct Case { const char* name; juce::Timer& timer; int intervalMs; };
+    const Case cases[] = {
+        { "strip", strip, 41 },
+        { "scrolling", scroller, 83 },
+        { "scrambled", scrambled, 41 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (c.timer.isTimerRunning()) << c.name;
+        EXPECT_EQ (c.timer.getTimerInterval(), c.intervalMs) << c.name;
+    }
 }

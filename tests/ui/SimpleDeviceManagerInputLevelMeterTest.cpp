@@ -17,6 +17,10 @@ TEST (SimpleDeviceManagerInputLevelMeter, HiddenMeterKeepsZeroAndDoesNotRepaint)
     SimpleDeviceManagerInputLevelMeter meter (*manager);
     meter.setSize (60, 20);
 
+    // It polls 20 times a second for its whole life.
+    EXPECT_TRUE (meter.isTimerRunning());
+    EXPECT_EQ (meter.getTimerInterval(), 50);
+
     manager->device()->runCallback (0.5f, 256);
     EXPECT_FALSE (meter.poll());
     EXPECT_EQ (meter.getShownLevel(), 0.0f);

@@ -15,7 +15,7 @@ namespace Zorvan::Animation
     to the list show from the next cycle. It works on characters rather than
     UTF-8 bytes, so text outside ASCII never shows broken sequences. */
 class ScrambledString : public juce::Component,
-                        private juce::Timer
+                        public juce::Timer
 {
 public:
     explicit ScrambledString (const juce::StringArray& lines);

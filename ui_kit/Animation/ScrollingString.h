@@ -9,7 +9,7 @@ namespace Zorvan::Animation
     which must outlive it; changes to the list show on the next tick. Nothing
     is drawn until setScale has given the block of lines its height. */
 class ScrollingString : public juce::Component,
-                        private juce::Timer
+                        public juce::Timer
 {
 public:
     explicit ScrollingString (const juce::StringArray& lines);

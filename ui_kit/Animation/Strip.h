@@ -12,7 +12,7 @@ namespace Zorvan::Animation
     with one or two frames it shows its highest usable frame still, and with no
     whole frame at all it draws nothing. */
 class Strip : public juce::Component,
-              private juce::Timer
+              public juce::Timer
 {
 public:
     Strip (juce::Image filmstrip, int frameHeight);
