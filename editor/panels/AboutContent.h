@@ -10,6 +10,8 @@
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace Zorvan::Pavlore::About
 {
@@ -174,7 +176,10 @@ private:
     juce::Array<float> metrics_;
     bool showExtraCredit;
 
-    float uiScale() const { return Panel::ProgramAccess<std::remove_reference_t<decltype (editor.processor)>>::uiScale (editor.processor); }
+    using ProcessorType = std::decay_t<decltype (std::declval<EditorType&>().processor)>;
+
+    // Read at every layout: the box follows the editor's scale.
+    float uiScale() const { return Panel::ProgramAccess<ProcessorType>::uiScale (editor.processor); }
     int length (Metric m) const { return (int) metrics_[m]; }
 
     /** Lines of the small text height stacked from the top of area, each

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AboutBox.h"
 #include "Page.h"
 #include "PresetList.h"
 #include "PresetMenu.h"
 #include "ProgramAccess.h"
 #include "TopOptions.h"
-#include "AboutBox.h"
 #include "plugin/SharedConstants.h"
 #include "ui_kit/Button/Gear.h"
 #include "ui_kit/Button/Logo.h"
