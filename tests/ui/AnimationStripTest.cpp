@@ -166,3 +166,34 @@ TEST (AnimationStrip, AnimationsRunTheirOwnTimersFromConstructionAtTheirRates)
         EXPECT_EQ (c.timer.getTimerInterval(), c.intervalMs) << c.name;
     }
 }
+
+TEST (AnimationStrip, AClickWithAnyButtonOpensTheAddressIfThereIsOne)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Strip strip (KitTest::makeStrip (4, 4, 4), 4);
+    strip.setSize (40, 40);
+    juce::StringArray opened;
+    strip.openAddress = [&] (const juce::URL& url) { opened.add (url.toString (false)); };
+
+    const auto click = [&] (juce::ModifierKeys button)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at (20.0f, 20.0f);
+        strip.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), at, button, 0.0f, 0.0f, 0.0f, 0.0f,
+                           0.0f, &strip, &strip, now, at, now, 1, false });
+    };
+
+    click (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE (opened.isEmpty());
+
+    strip.setURL ("https://www.zorvan.example");
+    for (auto button : { juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::rightButtonModifier,
+                         juce::ModifierKeys::middleButtonModifier })
+        click (button);
+    EXPECT_EQ (opened, juce::StringArray ("https://www.zorvan.example", "https://www.zorvan.example",
+                                          "https://www.zorvan.example"));
+
+    strip.setURL (juce::String());
+    click (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (opened.size(), 3);
+}

@@ -13,6 +13,7 @@ Strip::Strip (juce::Image image, int height)
     if (! canAnimate())
         currentFrame = juce::jmax (0, juce::jmin (1, frameCount - 1));
 
+    openAddress = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
     startTimerHz (tickRate);
 }
 
@@ -77,8 +78,8 @@ void Strip::timerCallback()
 
 void Strip::mouseDown (const juce::MouseEvent&)
 {
-    if (address.isNotEmpty())
-        juce::URL (address).launchInDefaultBrowser();
+    if (address.isNotEmpty() && openAddress != nullptr)
+        openAddress (juce::URL (address));
 }
 
 void Strip::paint (juce::Graphics& g)

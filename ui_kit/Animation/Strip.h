@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace Zorvan::Animation
 {
 /** Plays a filmstrip forward, holds its last frame, plays it backward and
@@ -22,6 +24,9 @@ public:
     void setHoldTime (int seconds);
     void setURL (const juce::String& address);
     void setURL (const char* address);
+
+    /** Opens the address of a click; by default in the default browser. */
+    std::function<void (const juce::URL&)> openAddress;
 
     int getCurrentFrame() const noexcept { return currentFrame; }
     int getFrameCount() const noexcept { return frameCount; }
