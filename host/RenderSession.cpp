@@ -116,6 +116,12 @@ RenderSession::RenderSession (ProcessorFactory factory, PresetLoader presetLoade
 
 bool RenderSession::run (const RenderOptions& options, juce::String& error)
 {
+    if (options.blockSizes.empty() || *std::min_element (options.blockSizes.begin(), options.blockSizes.end()) < 1)
+    {
+        error = "block sizes must be 1 or more";
+        return false;
+    }
+
     AudioFileIO::Audio input;
     if (! readInput (options.input, input, error))
         return false;

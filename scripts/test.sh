@@ -7,3 +7,5 @@ bash "$root/scripts/build.sh" RelWithDebInfo
 source "$root/scripts/env.sh"
 cd "$root/build/relwithdebinfo"
 ctest --output-on-failure -j "$JOBS" --timeout 900
+# The thread-safety checks again, under ThreadSanitizer, in a build of their own.
+bash "$root/tests/host/validate-tsan.sh"

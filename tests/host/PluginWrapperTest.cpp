@@ -267,6 +267,7 @@ TEST (RenderSession, RefusalLeavesNoFileBehind)
 {
     struct Case { const char* what; std::function<void (RenderOptions&, HostTestFolder&)> change; const char* messagePart; };
     const Case cases[] = {
+        { "no block sizes",      [] (RenderOptions& o, HostTestFolder&) { o.blockSizes.clear(); }, "block sizes must be 1 or more" },
         { "unknown name",        [] (RenderOptions& o, HostTestFolder&) { o.initialValues = { { "volume", 0.5f } }; }, "unknown parameter \"volume\"" },
         { "unknown automation",  [] (RenderOptions& o, HostTestFolder&) { o.automation = { { 5, "Gain", 0.5f } }; }, "unknown parameter \"Gain\"" },
         { "program too high",    [] (RenderOptions& o, HostTestFolder&) { o.program = 3; }, "program 3 does not exist" },
