@@ -343,3 +343,22 @@ TEST_F (PresetWindow, SaveAsThroughTheDialogWritesTheTypedName)
     EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (file).get()));
 }
 } // namespace
+
+namespace
+{
+TEST_F (PresetWindow, PressingTheBoxShowsWhatIsOnDiskNow)
+{
+    writePreset (processor(), presetFolder().getChildFile ("Early.pcxq"));
+    list().refreshPresetList();
+    writePreset (processor(), presetFolder().getChildFile ("Late.pcxq"));
+    presetFolder().getChildFile ("Early.pcxq").deleteFile();
+    ASSERT_EQ (indexOfName ("Late"), -1);
+
+    ASSERT_TRUE (window->click (combo()));
+    PanelWindow::closeModals();
+
+    EXPECT_EQ (indexOfName ("Late"), 0);
+    EXPECT_EQ (indexOfName ("Early"), -1);
+    EXPECT_EQ (combo().getNumItems(), 1);
+}
+} // namespace
