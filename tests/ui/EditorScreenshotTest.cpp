@@ -24,6 +24,13 @@ TEST (EditorScreenshotTest, EditorPaintsItsFaceAtEveryMenuSize)
 {
     ScopedProductRoots roots;
     PavloreCorvanthilAudioProcessor processor;
+
+    // The factory preset that every program starts on, so the list shows its name.
+    const auto preset = Editor::getUserPresetFolder().getChildFile ("C Ionian Major/C Maj +3rd +1 Oct Up.pcxq");
+    preset.getParentDirectory().createDirectory();
+    if (auto document = processor.createStateXml (true))
+        document->writeTo (preset);
+
     const auto folder = juce::File (CORVANTHIL_BINARY_DIR).getChildFile ("screens");
     folder.createDirectory();
 
