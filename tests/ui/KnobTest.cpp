@@ -41,10 +41,11 @@ juce::Colour bodyColour (Knob& knob)
     return KitTest::snapshot (knob).getPixelAt (knobSize / 2, juce::roundToInt (knobSize * 0.5f - radius * 0.5f));
 }
 
-juce::MouseEvent mouseEventOn (juce::Component& c, juce::Point<float> position)
+juce::MouseEvent mouseEventOn (juce::Component& c, juce::Point<float> position,
+                               juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys::leftButtonModifier,
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, buttons,
              0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, position, now, 1, true };
 }
 } // namespace
@@ -147,6 +148,12 @@ TEST (Knob, TextBoxIgnoresTheWheelAndTakesSixSignedDecimalCharacters)
         KitTest::findComponent (knob, [] (juce::Component& c) { return dynamic_cast<juce::Label*> (&c) != nullptr; }));
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
+
+    // The wheel over the text box leaves the value alone.
+    knob.setValue (0.25);
+    const double before = knob.getValue();
+    label->mouseWheelMove (mouseEventOn (*label, { 10.0f, 5.0f }, {}), juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
+    EXPECT_EQ (knob.getValue(), before);
 
     label->showEditor();
     auto* editor = label->getCurrentTextEditor();

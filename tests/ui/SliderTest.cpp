@@ -259,3 +259,23 @@ TEST (Slider, HidingTheSliderHidesItsLabels)
     for (int i = 0; i < balanceLabels.size(); ++i)
         EXPECT_TRUE (s.getLabel (i)->isVisible()) << i;
 }
+
+TEST (Slider, LinearSliderRunsZeroToOneWithoutTextBoxAndReturnsToTheMiddle)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    for (int layout : { 0, 1, 2 })
+    {
+        Slider s (layout, balanceLabels);
+        auto& linear = s.getSlider();
+        EXPECT_EQ (linear.getSliderStyle(), juce::Slider::LinearHorizontal);
+        EXPECT_EQ (linear.getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_EQ (linear.getMinimum(), 0.0);
+        EXPECT_EQ (linear.getMaximum(), 1.0);
+        EXPECT_EQ (linear.getInterval(), 0.0);
+        EXPECT_TRUE (linear.isDoubleClickReturnEnabled());
+        EXPECT_EQ (linear.getDoubleClickReturnValue(), 0.5);
+        // Labels sit above the slider.
+        EXPECT_GT (s.getIndexOfChildComponent (s.getLabel (0)), s.getIndexOfChildComponent (&linear));
+    }
+}
