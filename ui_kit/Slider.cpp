@@ -111,6 +111,8 @@ Slider::Slider (int layoutType, const juce::StringArray& labelTexts)
     switch (type)
     {
         case gain:
+            for (auto* label : labels)
+                label->setLookAndFeel (&mainLookAndFeel);
             setJustification (0, juce::Justification::left, &mainLookAndFeel);
             setJustification (1, juce::Justification::right, &mainLookAndFeel);
             setValueFromLabel (1, [] (double dB) { return dB > -100.0 ? std::pow (10.0, dB * 0.05) : 0.0; });
