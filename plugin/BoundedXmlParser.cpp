@@ -1,6 +1,7 @@
 #include "plugin/BoundedXmlParser.h"
 
 #include <cstring>
+#include <limits>
 
 namespace BoundedXmlParser
 {
@@ -94,11 +95,42 @@ int nestingDepth (const juce::String& textToScan, int limit)
     return deepest;
 }
 
+bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
+{
+    const auto body = text.trimStart();
+    auto searchFrom = 0;
+    if (body.startsWith ("<?"))
+    {
+        const auto endOfDeclaration = body.indexOf ("?>");
+        if (endOfDeclaration < 0)
+            return true;
+        searchFrom = endOfDeclaration + 2;
+    }
+    return body.indexOf (searchFrom, "<?") >= 0;
+}
+
+bool isWellFormedUtf8 (const char* bytes, size_t numBytes)
+{
+    return numBytes <= (size_t) std::numeric_limits<int>::max()
+            && juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes);
+}
+
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
+    // A string can carry bytes that are not UTF-8 (JUCE builds one from file
+    // data without checking), and the reader steps past the end of such text.
+    // Only raw bytes are looked at until they are known to be sound.
+    const auto* raw = text.toRawUTF8();
+    if (! isWellFormedUtf8 (raw, std::strlen (raw)))
+        return {};
+
     // Our documents never carry a DTD; refusing one keeps entity definitions
-    // (and any file they might name) out of the reader altogether.
-    if (text.contains ("<!DOCTYPE") || nestingDepth (text) > maxDepth)
+    // (and any file they might name) out of the reader altogether. JUCE's
+    // reader also loops for ever on a processing instruction inside an
+    // element that is followed by text, and ours only ever have the
+    // declaration at the top.
+    if (text.contains ("<!DOCTYPE") || hasProcessingInstructionAfterDeclaration (text)
+        || nestingDepth (text) > maxDepth)
         return {};
 
     return juce::parseXML (text);
@@ -106,9 +138,23 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
         return {};
-    return parse (file.loadFileAsString());
+
+    auto* bytes = static_cast<const char*> (data.getData());
+    auto numBytes = data.getSize();
+
+    // Preset files written by other tools may start with a byte-order mark.
+    if (numBytes >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
+    if (numBytes == 0 || ! isWellFormedUtf8 (bytes, numBytes))
+        return {};
+    return parse (juce::String::fromUTF8 (bytes, (int) numBytes));
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes)
@@ -129,7 +175,7 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes
     // A truncated or damaged chunk may end inside a multi-byte character or
     // hold bytes that are not UTF-8 at all; such a chunk is refused rather
     // than handed to the text decoder.
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
+    if (! isWellFormedUtf8 (text, (size_t) length))
         return {};
 
     return parse (juce::String::fromUTF8 (text, length));

@@ -5,10 +5,11 @@
 #include <memory>
 
 /** Parses stored documents that may come from anywhere (a host chunk, a preset
-    file someone sent) without letting them crash the host: JUCE's XML reader
-    recurses once per nesting level, so a document nested deeply enough would
-    overflow the stack. Documents nested deeper than maxDepth are refused
-    before they reach the reader. */
+    file someone sent) without letting them crash or hang the host. JUCE's XML
+    reader recurses once per nesting level, so a document nested deeply enough
+    would overflow the stack; it expands DTD entities; and it never returns
+    from some processing instructions. Such documents are refused before they
+    reach the reader; ours never need any of it. */
 namespace BoundedXmlParser
 {
 /** Far deeper than any document of ours (four levels) could need. */
@@ -19,11 +20,20 @@ constexpr int maxDepth = 64;
     passes limit. */
 int nestingDepth (const juce::String& text, int limit = maxDepth);
 
-/** The parsed document, or nullptr when the text does not parse or is
-    nested too deeply. */
+/** Whether a processing instruction ("<?...?>") appears anywhere but as the
+    declaration at the very top. */
+bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
+
+/** Whether the bytes are complete, valid UTF-8. */
+bool isWellFormedUtf8 (const char* bytes, size_t numBytes);
+
+/** The parsed document, or nullptr when the text is not valid UTF-8, does
+    not parse, is nested too deeply, or holds a DTD or a processing
+    instruction past the top. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
-/** The parsed content of a file, as parse. */
+/** The parsed content of a file, as parse; a leading byte-order mark is
+    allowed. Use this, not juce::XmlDocument, for any preset file. */
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 
 /** Reads the framework's binary state form (a magic number, the text length,

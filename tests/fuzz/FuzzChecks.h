@@ -23,6 +23,19 @@ public:
     void applyAllParameters() override {}
 };
 
+/** A processor prepared like a host prepares one, driving the silent engine. */
+struct FuzzedProcessor
+{
+    FuzzedProcessor()
+    {
+        processor.useEngineForTesting (engine);
+        processor.prepareToPlay (44100.0, 64);
+    }
+
+    SilentEngine engine;
+    PavloreCorvanthilAudioProcessor processor;
+};
+
 /** Whatever a stored document held, the processor must come out of loading
     it usable: every live and stored value finite and inside 0..1, the
     program and pages inside the table, and audio no longer suspended. */

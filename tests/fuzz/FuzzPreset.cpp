@@ -31,10 +31,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    SilentEngine engine;
-    PavloreCorvanthilAudioProcessor processor;
-    processor.useEngineForTesting (engine);
-    processor.prepareToPlay (44100.0, 64);
+    FuzzedProcessor fuzzed;
+    auto& processor = fuzzed.processor;
 
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data),
                                               (int) juce::jmin (size, (size_t) 1 << 20));

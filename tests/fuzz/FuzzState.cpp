@@ -46,10 +46,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    SilentEngine engine;
-    PavloreCorvanthilAudioProcessor processor;
-    processor.useEngineForTesting (engine);
-    processor.prepareToPlay (44100.0, 64);
+    FuzzedProcessor fuzzed;
+    auto& processor = fuzzed.processor;
 
     const auto length = (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max());
     processor.setStateInformation (data, length);

@@ -27,7 +27,7 @@ if [ "$mode" = build ]; then
 fi
 
 if [ "$mode" = run ]; then
-  build_dir="$1" target="$2" seconds="$3"
+  build_dir="$(realpath "$1")" target="$2" seconds="$3"
   binary="$(find "$build_dir" -type f -name "$target" -perm -u+x | head -n 1)"
   if [ -z "$binary" ]; then
     echo "$target was not built in $build_dir" >&2

@@ -288,6 +288,7 @@ TEST (ProcessorRoad, ConcurrentBulkChangesNeverOverlapInTheEngine)
 {
     RecordedProcessor fixture;
     fixture.processor->prepareToPlay (44100.0, 256);
+    fixture.engine.setCallDuration (std::chrono::microseconds (20));
 
     std::atomic<bool> running { true };
     std::thread audio ([&]
@@ -303,10 +304,10 @@ TEST (ProcessorRoad, ConcurrentBulkChangesNeverOverlapInTheEngine)
     });
     std::thread hostRestore ([&]
     {
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 100; ++i)
             fixture.processor->setCurrentProgram (i % 12);
     });
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 100; ++i)
         fixture.processor->switchPage (i % 2);
 
     hostRestore.join();

@@ -3,7 +3,9 @@
 #include "dsp/ModuleModel.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 /** A stand-in for the harmonizer that records every call the processor makes
@@ -47,6 +49,10 @@ public:
 
     bool sawOverlappingCalls() const { return overlapped.load(); }
 
+    /** Makes every call linger, so calls from two threads that are not kept
+        apart are sure to meet inside the engine. */
+    void setCallDuration (std::chrono::microseconds duration) { callDuration = duration; }
+
     void setSampleRate (float rate) override                 { Scope s (*this); record ({ Call::setSampleRate, -1, rate }); }
     void resetAll() override                                 { Scope s (*this); record ({ Call::resetAll }); }
     void setParameter (int index, float value) override      { Scope s (*this); record ({ Call::setParameter, index, value }); }
@@ -81,6 +87,8 @@ private:
         {
             if (engine.inside.fetch_add (1) != 0)
                 engine.overlapped = true;
+            if (engine.callDuration.count() > 0)
+                std::this_thread::sleep_for (engine.callDuration);
         }
         ~Scope() { engine.inside.fetch_sub (1); }
         RecordingEngine& engine;
@@ -96,4 +104,5 @@ private:
     std::vector<Entry> log;
     std::atomic<int> inside { 0 };
     std::atomic<bool> overlapped { false };
+    std::chrono::microseconds callDuration { 0 };
 };

@@ -394,6 +394,7 @@ TEST (State, HostileChunksNeverCrashOrLeaveBadValues)
     chunks.push_back ({ "a megabyte of nesting", chunkOfText ("<zorvanPatch><Properties>" + deep) });
     chunks.push_back ({ "entity expansion", chunkOfText (
         "<!DOCTYPE z [<!ENTITY a \"&b;&b;\"><!ENTITY b \"&a;&a;\">]><zorvanPatch><Properties>&a;</Properties></zorvanPatch>") });
+    chunks.push_back ({ "processing instruction before text", chunkOfText ("<zorvanPatch><Properties><?x?>t</Properties></zorvanPatch>") });
     chunks.push_back ({ "invalid UTF-8", chunkOfText (juce::String::fromUTF8 ("<zorvanPatch>")) });
     static_cast<juce::uint8*> (chunks.back().second.getData())[10] = 0xff;
 
@@ -428,6 +429,47 @@ TEST (State, NestingDepthIsMeasuredPastQuotesAndComments)
 
     const auto deep = juce::String::repeatedString ("<a>", 100) + juce::String::repeatedString ("</a>", 100);
     EXPECT_EQ (BoundedXmlParser::parse (deep), nullptr);
+}
+
+TEST (State, DocumentsTheReaderCannotFinishAreRefused)
+{
+    struct Case { const char* text; bool parses; };
+    const Case cases[] = {
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<zorvanPatch/>", true },
+        { "  <zorvanPatch><a>text</a></zorvanPatch>", true },
+        // JUCE's reader never returns from this one.
+        { "<zorvanPatch><a><?pi?>text</a></zorvanPatch>", false },
+        { "<?xml version=\"1.0\"?><zorvanPatch><?pi?></zorvanPatch>", false },
+        { "<!DOCTYPE z><zorvanPatch/>", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (BoundedXmlParser::parse (juce::String (c.text)) != nullptr, c.parses) << c.text;
+}
+
+TEST (State, PresetFilesAreReadOnlyWhenTheyAreUtf8)
+{
+    ScopedProductRoots roots;
+    const auto file = roots.root.getChildFile ("preset.pcxq");
+    const auto valid = juce::String ("<zorvanPatch><Properties/></zorvanPatch>");
+
+    struct Case { const char* what; juce::MemoryBlock bytes; bool parses; };
+    juce::MemoryBlock withMark ("\xef\xbb\xbf", 3);
+    withMark.append (valid.toRawUTF8(), valid.getNumBytesAsUTF8());
+    juce::MemoryBlock broken (valid.toRawUTF8(), valid.getNumBytesAsUTF8());
+    broken[20] = (char) 0xff;
+    broken[21] = (char) 0xff;
+    const Case cases[] = {
+        { "plain", juce::MemoryBlock (valid.toRawUTF8(), valid.getNumBytesAsUTF8()), true },
+        { "byte-order mark", withMark, true },
+        { "bytes that are not UTF-8", broken, false },
+        { "empty", juce::MemoryBlock(), false },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        EXPECT_EQ (BoundedXmlParser::parse (file) != nullptr, c.parses) << c.what;
+    }
+    EXPECT_EQ (BoundedXmlParser::parse (roots.root.getChildFile ("missing.pcxq")), nullptr);
 }
 
 //==============================================================================
