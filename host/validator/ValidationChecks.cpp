@@ -71,11 +71,21 @@ namespace
             && parameter->getName (longestText) != "Program";
     }
 
-    void randomiseParameters (juce::AudioPluginInstance& instance, juce::Random& random)
+    /** The plug-in's own parameters. Ask on the message thread: naming a
+        parameter reads the format's controller, which only that thread may do. */
+    std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
     {
+        std::vector<juce::AudioProcessorParameter*> own;
         for (auto* parameter : instance.getParameters())
             if (isOwnParameter (instance, parameter))
-                parameter->setValueNotifyingHost (random.nextFloat());
+                own.push_back (parameter);
+        return own;
+    }
+
+    void randomiseParameters (const std::vector<juce::AudioProcessorParameter*>& parameters, juce::Random& random)
+    {
+        for (auto* parameter : parameters)
+            parameter->setValueNotifyingHost (random.nextFloat());
     }
 
     juce::String firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
@@ -93,11 +103,12 @@ namespace
     {
     public:
         AutomationLoop (juce::AudioPluginInstance& instance, juce::uint32 seed)
-            : thread ([this, &instance, seed] {
+            : parameters (ownParameters (instance)),
+              thread ([this, seed] {
                   juce::Random random ((juce::int64) seed);
                   while (running.load())
                   {
-                      randomiseParameters (instance, random);
+                      randomiseParameters (parameters, random);
                       ++rounds;
                       std::this_thread::sleep_for (std::chrono::milliseconds (1));
                   }
@@ -114,6 +125,7 @@ namespace
         std::atomic<long> rounds { 0 };
 
     private:
+        const std::vector<juce::AudioProcessorParameter*> parameters;
         std::atomic<bool> running { true };
         std::thread thread;
     };
@@ -338,7 +350,8 @@ void ValidationChecks::state (Context& context)
     prepare (*first, 48000.0, 512);
     prepare (*second, 48000.0, 512);
 
-    randomiseParameters (*first, random);
+    const auto firstParameters = ownParameters (*first);
+    randomiseParameters (firstParameters, random);
     juce::MemoryBlock saved, resaved;
     first->getStateInformation (saved);
     second->setStateInformation (saved.getData(), (int) saved.getSize());
@@ -387,7 +400,7 @@ void ValidationChecks::state (Context& context)
     std::vector<juce::MemoryBlock> states;
     for (int i = 0; i < 4; ++i)
     {
-        randomiseParameters (*first, random);
+        randomiseParameters (firstParameters, random);
         states.emplace_back();
         first->getStateInformation (states.back());
     }
@@ -438,17 +451,18 @@ void ValidationChecks::threads (Context& context)
         return;
     prepare (*instance, 44100.0, 32);
 
+    const auto parameters = ownParameters (*instance);
     BackgroundAudio audio (*instance, 32);
     std::thread other ([&] {
         juce::Random random ((juce::int64) context.seed + 2);
         for (int round = 0; round < rounds; ++round)
-            randomiseParameters (*instance, random);
+            randomiseParameters (parameters, random);
     });
 
     juce::Random random ((juce::int64) context.seed + 3);
     for (int round = 0; round < rounds; ++round)
     {
-        randomiseParameters (*instance, random);
+        randomiseParameters (parameters, random);
         if (round % 10 == 0)
             pumpMessages (1);
     }
