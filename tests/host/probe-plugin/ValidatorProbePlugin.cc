@@ -3,6 +3,8 @@
 //   allocate  a heap allocation in every processBlock
 //   passnan   bad input goes straight through to the output
 //   latchnan  a filter whose state keeps bad input for ever
+//   race      a parameter change handed to the audio thread through a plain
+//             float, a data race for ThreadSanitizer to find
 //   (unset)   a clean gain that sanitises its input
 // (This file is named .cc so the unit-test glob leaves it out: it is a
 // plug-in of its own, with its own createPluginFilter.)
@@ -14,7 +16,7 @@
 
 namespace
 {
-    enum class Fault { none, allocate, passNaN, latchNaN };
+    enum class Fault { none, allocate, passNaN, latchNaN, race };
 
     Fault faultFromEnvironment()
     {
@@ -23,11 +25,13 @@ namespace
         if (fault == "allocate")  return Fault::allocate;
         if (fault == "passnan")   return Fault::passNaN;
         if (fault == "latchnan")  return Fault::latchNaN;
+        if (fault == "race")      return Fault::race;
         return Fault::none;
     }
 }
 
-class ValidatorProbeProcessor : public juce::AudioProcessor
+class ValidatorProbeProcessor : public juce::AudioProcessor,
+                                private juce::AudioProcessorParameter::Listener
 {
 public:
     ValidatorProbeProcessor()
@@ -37,6 +41,12 @@ public:
           fault (faultFromEnvironment())
     {
         addParameter (gain = new juce::AudioParameterFloat ("gain", "gain", 0.0f, 1.0f, 0.5f));
+        gain->addListener (this);
+    }
+
+    ~ValidatorProbeProcessor() override
+    {
+        gain->removeListener (this);
     }
 
     const juce::String getName() const override { return "Validator Probe"; }
@@ -52,8 +62,9 @@ public:
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
                 const float in = buffer.getSample (c, i);
-                const bool usable = fault != Fault::none || (std::isfinite (in) && std::abs (in) < 1.0e6f);
-                float out = usable ? in * gain->get() : 0.0f;
+                const bool usable = (fault != Fault::none && fault != Fault::race) || (std::isfinite (in) && std::abs (in) < 1.0e6f);
+                const float g = fault == Fault::race ? unsafeGain : gain->get();
+                float out = usable ? in * g : 0.0f;
                 if (fault == Fault::latchNaN)
                     out = smoothed[(size_t) (c & 1)] = 0.5f * smoothed[(size_t) (c & 1)] + 0.5f * out;
                 buffer.setSample (c, i, out);
@@ -83,7 +94,16 @@ public:
     }
 
 private:
+    void parameterValueChanged (int, float newValue) override
+    {
+        if (fault == Fault::race)
+            unsafeGain = newValue;
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
     const Fault fault;
+    float unsafeGain = 0.5f;
     juce::AudioParameterFloat* gain = nullptr;
     std::vector<std::vector<float>> scratch;
     float smoothed[2] {};
