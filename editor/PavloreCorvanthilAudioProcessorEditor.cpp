@@ -353,6 +353,11 @@ void PavloreCorvanthilAudioProcessorEditor::resized()
         layoutPending = false;
     }
 
+    // A host may pass through an empty size on its way to a real one; a zero
+    // scale would leave the pictures without an inverse transform.
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
     const auto scale = (float) getWidth() / (float) Table::baseWidth;
     processor.uiScale = scale;
 
@@ -434,8 +439,17 @@ void PavloreCorvanthilAudioProcessorEditor::dismissOwnedModalComponents()
                 owned.add (modal);
 
     for (auto& modal : owned)
-        if (modal != nullptr)
-            modal->exitModalState (0);
+    {
+        if (modal == nullptr)
+            continue;
+
+        // A closing menu window lives on until the message loop deletes it,
+        // still drawing with a look that goes with this editor.
+        if (modal->getName() == "menu")
+            modal->setLookAndFeel (nullptr);
+
+        modal->exitModalState (0);
+    }
 }
 
 bool PavloreCorvanthilAudioProcessorEditor::ownsModalComponent (juce::Component& modal) const
