@@ -216,6 +216,20 @@ TEST_F (EditorWindowTest, EverySizeKeepsTheProportionsAndSetsTheWindowScale)
     }
 }
 
+TEST_F (EditorWindowTest, AnEmptySizeOnTheWayKeepsTheScaleAndThePicture)
+{
+    auto& e = openEditor();
+    e.setSize (750, 919);
+
+    e.setSize (0, 0);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 750.0f / 530.0f);
+    EXPECT_FALSE (e.effectContainer_->getTransform().isSingularity());
+
+    e.setSize (530, 650);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.0f);
+    EXPECT_NEAR (e.getLocalArea (e.levelKnob_.get(), e.levelKnob_->getLocalBounds()).getX(), 761 / 2.0, 1.0);
+}
+
 TEST_F (EditorWindowTest, OpeningSizeFollowsTheStoredScaleAndDefaultSize)
 {
     struct Case
