@@ -145,6 +145,26 @@ TEST (ProcessorRoad, EachLayoutTakesItsBranch)
     }
 }
 
+TEST (ProcessorRoad, HostBypassPassesInputAndSilencesTheRightOfAMonoSource)
+{
+    RecordedProcessor fixture (1, 2);
+    fixture.processor->prepareToPlay (44100.0, 512);
+    fixture.engine.clear();
+    EXPECT_EQ (fixture.processor->getBypassParameter(), nullptr);
+
+    auto buffer = fixture.rampBlock (512);
+    const auto input = buffer;
+    juce::MidiBuffer midi;
+    fixture.processor->processBlockBypassed (buffer, midi);
+
+    for (int i = 0; i < 512; ++i)
+    {
+        EXPECT_EQ (buffer.getSample (0, i), input.getSample (0, i));
+        EXPECT_EQ (buffer.getSample (1, i), 0.0f);
+    }
+    EXPECT_TRUE (fixture.engine.calls().empty());
+}
+
 TEST (ProcessorRoad, LongerBlockThanPreparedIsProcessedInSlices)
 {
     RecordedProcessor fixture (2, 2);
