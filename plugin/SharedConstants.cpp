@@ -137,39 +137,33 @@ const juce::Array<juce::Colour> meterColours {
 //==============================================================================
 namespace
 {
-    juce::Typeface::Ptr makeTypeface (const char* data, int numBytes)
+    enum class OpenSansCut { medium = 0, regular, semiBold, bold };
+
+    juce::Typeface::Ptr embeddedTypeface (OpenSansCut cut)
     {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) numBytes);
+        // Made together on first use; Medium is made from the Regular data
+        // (see the header).
+        static const std::array<juce::Typeface::Ptr, 4> typefaces = []
+        {
+            const std::pair<const char*, int> data[] = {
+                { BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize },
+                { BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize },
+                { BinaryData::OpenSansSemibold_ttf, BinaryData::OpenSansSemibold_ttfSize },
+                { BinaryData::OpenSansBold_ttf, BinaryData::OpenSansBold_ttfSize },
+            };
+            std::array<juce::Typeface::Ptr, 4> made;
+            for (size_t i = 0; i < made.size(); ++i)
+                made[i] = juce::Typeface::createSystemTypefaceFor (data[i].first, (size_t) data[i].second);
+            return made;
+        }();
+        return typefaces[(size_t) cut];
     }
 }
 
-juce::Typeface::Ptr openSansMedium()
-{
-    static const juce::Typeface::Ptr typeface = makeTypeface (BinaryData::OpenSansRegular_ttf,
-                                                              BinaryData::OpenSansRegular_ttfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr openSansRegular()
-{
-    static const juce::Typeface::Ptr typeface = makeTypeface (BinaryData::OpenSansRegular_ttf,
-                                                              BinaryData::OpenSansRegular_ttfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr openSansSemiBold()
-{
-    static const juce::Typeface::Ptr typeface = makeTypeface (BinaryData::OpenSansSemibold_ttf,
-                                                              BinaryData::OpenSansSemibold_ttfSize);
-    return typeface;
-}
-
-juce::Typeface::Ptr openSansBold()
-{
-    static const juce::Typeface::Ptr typeface = makeTypeface (BinaryData::OpenSansBold_ttf,
-                                                              BinaryData::OpenSansBold_ttfSize);
-    return typeface;
-}
+juce::Typeface::Ptr openSansMedium()   { return embeddedTypeface (OpenSansCut::medium); }
+juce::Typeface::Ptr openSansRegular()  { return embeddedTypeface (OpenSansCut::regular); }
+juce::Typeface::Ptr openSansSemiBold() { return embeddedTypeface (OpenSansCut::semiBold); }
+juce::Typeface::Ptr openSansBold()     { return embeddedTypeface (OpenSansCut::bold); }
 
 //==============================================================================
 const juce::Array<juce::Rectangle<int>> topBarBounds { juce::Rectangle<int> (0, 0, 650, 30), juce::Rectangle<int> (197, 3, 256, 24) };
