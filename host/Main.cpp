@@ -3,7 +3,6 @@
 #include "PresetLoading.h"
 #include "RenderSession.h"
 
-#include "plugin/PavloreCorvanthilAudioProcessor.h"
 
 #include <iostream>
 
@@ -50,7 +49,7 @@ int main (int argc, char* argv[])
 
         case HostCommand::Kind::render:
         {
-            RenderSession session (makePlugin, PresetLoading::loadPreset<PavloreCorvanthilAudioProcessor>);
+            RenderSession session (makePlugin, PresetLoading::loadPreset);
             juce::String error;
             if (! session.run (command.render, error))
                 return fail (error);

@@ -6,6 +6,8 @@
 #include "ParameterLookup.h"
 #include "PluginWrapper.h"
 
+#include "plugin/BoundedXmlParser.h"
+
 #include <thread>
 
 namespace
@@ -154,7 +156,8 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
             error = "cannot read the state file " + stateFile.getFullPathName();
             return false;
         }
-        if (juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()) == nullptr)
+        // Checked with the guarded reader: a state file may come from anywhere.
+        if (BoundedXmlParser::parseBinary (chunk.getData(), (int) chunk.getSize()) == nullptr)
         {
             error = "the state file " + stateFile.getFullPathName() + " is not a saved plug-in state";
             return false;

@@ -1,6 +1,7 @@
 // Drives the built corvanthil-host program the way scripts and users do, and
 // judges what it prints and the audio it writes.
 #include "HostTestFolder.h"
+#include "plugin/PavloreCorvanthilAudioProcessor.h"
 #include "support/AudioMeasure.h"
 
 #include <gtest/gtest.h>
@@ -195,8 +196,11 @@ TEST (HostProgram, StateSavedAfterRenderRestoresToTheSameBytesAndTheSameSound)
     juce::MemoryBlock a, b;
     ASSERT_TRUE (temp.file ("a.state").loadFileAsData (a));
     ASSERT_TRUE (temp.file ("b.state").loadFileAsData (b));
-    EXPECT_GT (a.getSize(), 8u);
     EXPECT_EQ (a, b);
+    // The chunk is the framework's binary XML form of the full state document.
+    const auto document = juce::AudioProcessor::getXmlFromBinary (a.getData(), (int) a.getSize());
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "zorvanPatch");
 
     // The restored instance sounds the same as the one that saved it.
     const auto soundA = HostTestFolder::readWav (temp.file ("a.wav")).channels.at (0);
@@ -253,4 +257,47 @@ TEST (HostProgram, AutomationOfLevelToZeroSilencesTheOutputFromThatBlock)
     EXPECT_GT (AudioMeasure::rms (out, 11025, 11025), 0.02);
     // The block holding sample 22050 starts at 22016; allow the level's ramp 50 ms to settle.
     EXPECT_LT (AudioMeasure::rms (out, 22016 + 2205), 1e-4);
+}
+
+TEST (HostProgram, PresetGoesThroughTheProcessorsLoaderAndForeignOrBrokenOnesAreRefused)
+{
+    HostTestFolder temp;
+    const auto in = temp.writeWav ("in.wav", { AudioMeasure::sungTone (220.0, rate, 22050, 0.4) }, rate).getFullPathName();
+
+    // A preset with the output level at zero, written by the processor itself.
+    PavloreCorvanthilAudioProcessor writer;
+    for (auto* parameter : writer.getParameters())
+        if (parameter->getName (64) == "level")
+            parameter->setValueNotifyingHost (0.0f);
+    const auto quiet = writer.createStateXml (true);
+    ASSERT_NE (quiet, nullptr);
+    ASSERT_TRUE (quiet->writeTo (temp.file ("quiet.pcxq")));
+
+    auto foreign = std::make_unique<juce::XmlElement> (*quiet);
+    auto* properties = foreign->getChildByName ("Properties");
+    ASSERT_NE (properties, nullptr);
+    properties->setAttribute (properties->getAttributeName (0), "com.example.otherproduct");
+    ASSERT_TRUE (foreign->writeTo (temp.file ("foreign.pcxq")));
+    temp.file ("broken.pcxq").replaceWithText ("<zorvanPatch version=\"1.0\"><Properties");
+
+    const auto loaded = runHost ({ "render", in, temp.file ("out.wav").getFullPathName(),
+                                   "--preset", temp.file ("quiet.pcxq").getFullPathName() });
+    ASSERT_EQ (loaded.exitCode, 0) << loaded.output;
+    const auto out = HostTestFolder::readWav (temp.file ("out.wav")).channels.at (0);
+    EXPECT_LT (AudioMeasure::rms (out, 4410), 1e-4);
+    ASSERT_TRUE (temp.file ("out.wav").deleteFile());
+
+    struct Case { const char* file; const char* messagePart; };
+    const Case cases[] = {
+        { "foreign.pcxq", "belongs to another product" },
+        { "broken.pcxq",  "not a readable XML document" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto outcome = runHost ({ "render", in, temp.file ("out.wav").getFullPathName(),
+                                        "--preset", temp.file (c.file).getFullPathName() });
+        EXPECT_NE (outcome.exitCode, 0) << c.file;
+        EXPECT_TRUE (outcome.output.contains (c.messagePart)) << c.file << "\n" << outcome.output;
+        EXPECT_FALSE (temp.file ("out.wav").exists()) << c.file;
+    }
 }
