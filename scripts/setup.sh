@@ -15,6 +15,9 @@ packages=(
   xvfb xauth jwm xdotool imagemagick x11-utils
   # audio files and real hosts that we did not write
   sox ardour jalv jackd2 lilv-utils
+  # the real-host checks measure with python3; the validator names the code
+  # behind an audio-thread allocation with addr2line
+  python3 binutils
 )
 
 missing=()
