@@ -2,6 +2,7 @@
 
 #include "PresetFolder.h"
 #include "ProgramAccess.h"
+#include "plugin/BoundedXmlParser.h"
 #include "ui_kit/MessageBoxes.h"
 #include "ui_kit/Button/Next.h"
 #include "ui_kit/Button/Prev.h"
@@ -112,7 +113,7 @@ public:
         if (! file.existsAsFile())
             return;
 
-        const auto document = juce::XmlDocument::parse (file);
+        const auto document = BoundedXmlParser::parse (file);
         const auto name = file.getFileNameWithoutExtension();
 
         if (Access::isPresetModified (processor, document.get()))
@@ -144,7 +145,7 @@ public:
         if (! file.existsAsFile())
             return;
 
-        const auto document = juce::XmlDocument::parse (file);
+        const auto document = BoundedXmlParser::parse (file);
         bool newerVersion = false;
 
         if (! Access::loadPreset (processor, document.get(), newerVersion))

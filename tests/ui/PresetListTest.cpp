@@ -177,13 +177,17 @@ TEST_F (PresetWindow, ARefusedPresetChangesNothingAndKeepsTheName)
     foreign->writeTo (presetFolder().getChildFile ("Foreign.pcxq"));
     presetFolder().getChildFile ("Broken.pcxq").replaceWithText ("<zorvanPatch version=\"1.0\"><Prop");
     presetFolder().getChildFile ("Empty.pcxq").replaceWithText ("");
+    // Files someone sent that JUCE's own reader would recurse on until the
+    // stack ran out, or never return from.
+    presetFolder().getChildFile ("Deep.pcxq").replaceWithText ("<zorvanPatch><Properties>" + juce::String::repeatedString ("<a>", 300000));
+    presetFolder().getChildFile ("Instruction.pcxq").replaceWithText ("<zorvanPatch><Properties><?x?>t</Properties></zorvanPatch>");
     list().refreshPresetList();
 
     p.setParameterValue (2, 0.9f); // a live edit the refused loads must not touch
     const auto live = liveValues (p);
     const auto path = Access::activePresetPath (p);
 
-    for (const auto* name : { "Foreign", "Broken", "Empty" })
+    for (const auto* name : { "Foreign", "Broken", "Empty", "Deep", "Instruction" })
     {
         choose (name);
         EXPECT_EQ (liveValues (p), live) << name;
