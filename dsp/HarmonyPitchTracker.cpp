@@ -195,61 +195,58 @@ void HarmonyPitchTracker::restartFiltersIfNonFinite (double& left, double& right
 
 void HarmonyPitchTracker::trackMono (double sample, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept
 {
-    applyRecomputeIfArmed();
-
-    if (isPrepared())
-    {
-        double filtered = sample;
-        lowpassA.processMono (filtered);
-        lowpassB.processMono (filtered);
-        highpass.processMono (filtered);
-        double unused = 0.0;
-        restartFiltersIfNonFinite (filtered, unused);
-
-        if (takeDecimatedSample())
-        {
-            windowLeft[(size_t) fillIndex] = (float) (filtered * decimation * decimatedGain);
-
-            if (++fillIndex >= windowSize)
-            {
-                fillIndex = restartIndex;
-                const float detected = detectorLeft->getPitch (windowLeft.get());
-                ratio1 = correctedRatio (interval1, key, scale, detected, ratio1);
-                ratio2 = correctedRatio (interval2, key, scale, detected, ratio2);
-                shiftWindow (windowLeft.get());
-            }
-        }
-    }
-
-    ratio1Out = ratio1;
-    ratio2Out = ratio2;
+    trackFrame<false> (sample, 0.0, key, scale, ratio1Out, ratio2Out);
 }
 
 void HarmonyPitchTracker::trackStereo (double left, double right, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept
+{
+    trackFrame<true> (left, right, key, scale, ratio1Out, ratio2Out);
+}
+
+template <bool Stereo>
+void HarmonyPitchTracker::trackFrame (double left, double right, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept
 {
     applyRecomputeIfArmed();
 
     if (isPrepared())
     {
-        double filteredLeft = left, filteredRight = right;
-        lowpassA.processStereo (filteredLeft, filteredRight);
-        lowpassB.processStereo (filteredLeft, filteredRight);
-        highpass.processStereo (filteredLeft, filteredRight);
+        if constexpr (Stereo)
+        {
+            lowpassA.processStereo (left, right);
+            lowpassB.processStereo (left, right);
+            highpass.processStereo (left, right);
+        }
+        else
+        {
+            lowpassA.processMono (left);
+            lowpassB.processMono (left);
+            highpass.processMono (left);
+        }
 
-        restartFiltersIfNonFinite (filteredLeft, filteredRight);
+        restartFiltersIfNonFinite (left, right);
 
         if (takeDecimatedSample())
         {
-            windowLeft[(size_t) fillIndex] = (float) (filteredLeft * decimation * decimatedGain);
-            windowRight[(size_t) fillIndex] = (float) (filteredRight * decimation * decimatedGain);
+            windowLeft[(size_t) fillIndex] = (float) (left * decimation * decimatedGain);
+            if constexpr (Stereo)
+                windowRight[(size_t) fillIndex] = (float) (right * decimation * decimatedGain);
 
             if (++fillIndex >= windowSize)
             {
                 fillIndex = restartIndex;
-                ratio1 = correctedRatio (interval1, key, scale, detectorLeft->getPitch (windowLeft.get()), ratio1);
-                ratio2 = correctedRatio (interval2, key, scale, detectorRight->getPitch (windowRight.get()), ratio2);
+
+                // A mono input leads both voices from the one detection.
+                const float detectedLeft = detectorLeft->getPitch (windowLeft.get());
+                float detectedRight = detectedLeft;
+                if constexpr (Stereo)
+                    detectedRight = detectorRight->getPitch (windowRight.get());
+
+                ratio1 = correctedRatio (interval1, key, scale, detectedLeft, ratio1);
+                ratio2 = correctedRatio (interval2, key, scale, detectedRight, ratio2);
+
                 shiftWindow (windowLeft.get());
-                shiftWindow (windowRight.get());
+                if constexpr (Stereo)
+                    shiftWindow (windowRight.get());
             }
         }
     }

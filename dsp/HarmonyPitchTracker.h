@@ -82,6 +82,11 @@ public:
     static int windowSizeFor (float rate) noexcept;
 
 private:
+    /** Both track forms: a mono frame filters and detects the left channel
+        only and passes 0 on the right. */
+    template <bool Stereo>
+    void trackFrame (double left, double right, int key, int scale, float& ratio1Out, float& ratio2Out) noexcept;
+
     bool takeDecimatedSample() noexcept;
     void applyRecomputeIfArmed() noexcept;
     float correctedRatio (int interval, int key, int scale, float detectedHz, float currentRatio) const noexcept;
