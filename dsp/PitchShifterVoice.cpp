@@ -38,7 +38,11 @@ void PitchShifterVoice::reset() noexcept
 
 int PitchShifterVoice::advanceWriteIndex() noexcept
 {
-    writeIndex = writeIndex % sizes.ringLength;
+    // Every step writes the slot after the last one, so the index only ever
+    // reaches the ring's end and never passes it: a compare does what a
+    // division per sample would.
+    if (writeIndex >= sizes.ringLength)
+        writeIndex = 0;
     return writeIndex;
 }
 

@@ -441,9 +441,6 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
     if (! prepared || left == nullptr)
         return;
 
-    if (! ensureInputCopies (n))
-        return;
-
     auto runCore = [&]
     {
         if (stereo)
@@ -461,6 +458,11 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
         case bypassFadingIn:
         case bypassFadingOut:
         {
+            // Only a fade needs the copies of the input, so only a fade grows
+            // them when a host sends a longer block than it prepared for.
+            if (! ensureInputCopies (n))
+                return;
+
             for (int i = 0; i < n; ++i)
                 leftInputCopy[i] = static_cast<float> (finiteOrZero (left[i]));
             if (stereo)
