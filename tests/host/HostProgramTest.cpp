@@ -241,7 +241,9 @@ TEST (HostProgram, MasterBypassPassesTheInputAndSilencesTheRightChannel)
 
         // Before the bypass the harmonizer runs: both sides carry sound.
         if (c.bypassFrom > 0)
+        {
             EXPECT_GT (AudioMeasure::rms (out[1], 4096, c.bypassFrom - 4096), 0.01);
+        }
     }
 }
 

@@ -45,9 +45,9 @@ bool ProbeProcessor::callbackLockIsFree()
     }).get();
 }
 
-void ProbeProcessor::prepareToPlay (double sampleRate, int blockSize)
+void ProbeProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    log.preparations.push_back ({ sampleRate, blockSize, std::this_thread::get_id(), ! callbackLockIsFree() });
+    log.preparations.push_back ({ sampleRate, samplesPerBlock, std::this_thread::get_id(), ! callbackLockIsFree() });
 }
 
 void ProbeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
