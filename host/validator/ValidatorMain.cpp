@@ -5,8 +5,14 @@
 
 #include <iostream>
 
+#include <X11/Xlib.h>
+
 namespace
 {
+    // Hosts install an X error handler of their own; without one, a stray
+    // BadAtom while a window manager is still starting ends the process.
+    int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
     int usage (const juce::String& problem)
     {
         std::cerr << "corvanthil-validate: " << problem << "\n"
@@ -48,6 +54,7 @@ int main (int argc, char* argv[])
             return usage ("unknown check \"" + name + "\"");
     }
 
+    XSetErrorHandler (ignoreXError);
     juce::ScopedJuceInitialiser_GUI framework;
     int failures = 0;
     {
