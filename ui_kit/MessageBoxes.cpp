@@ -81,10 +81,9 @@ void askYesNo (const juce::String& title, const juce::String& message,
                              .withAssociatedComponent (associatedComponent);
 
     // A swapped answer here would overwrite a preset the user meant to keep.
-    juce::NativeMessageBox::showAsync (options, [callback = std::move (callback)] (int platformAnswer)
+    juce::NativeMessageBox::showAsync (options, [answer = guarded (std::move (callback))] (int platformAnswer)
     {
-        if (callback)
-            callback (buttonIndexFromPlatformAnswer (platformAnswer));
+        answer (buttonIndexFromPlatformAnswer (platformAnswer));
     });
 }
 

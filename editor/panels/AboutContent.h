@@ -23,7 +23,7 @@ template <typename EditorType>
 class Content : public juce::Component
 {
 public:
-    /** The metrics, indexing baseMetrics_ and metrics_. */
+    /** The metrics, indexing metricsAtScaleOne and metrics_. */
     enum Metric
     {
         borderInset,
@@ -58,8 +58,7 @@ public:
     Content (EditorType& editorToUse, bool showExtraCreditToUse)
         : editor (editorToUse), showExtraCredit (showExtraCreditToUse)
     {
-        baseMetrics_.addArray (metricsAtScaleOne, numMetrics);
-        metrics_ = baseMetrics_;
+        metrics_.addArray (metricsAtScaleOne, numMetrics);
 
         logoStrip_ = std::make_unique<Animation::Strip> (
             juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize), 240);
@@ -87,7 +86,7 @@ public:
     {
         const float s = uiScale();
         for (int k = 0; k < numMetrics; ++k)
-            metrics_.set (k, baseMetrics_[k] * s);
+            metrics_.set (k, metricsAtScaleOne[k] * s);
 
         const int margin = length (outerMargin);
         const int x0 = margin, y0 = margin;
@@ -172,7 +171,6 @@ public:
     std::unique_ptr<Animation::ScrollingString> creditsScroller_;
 
 private:
-    juce::Array<float> baseMetrics_;
     juce::Array<float> metrics_;
     bool showExtraCredit;
 
