@@ -91,7 +91,7 @@ SmartHarmonizer::SmartHarmonizer()
 {
     moduleName = "SmartHarmonizer";
     numParameters = NumParameters;
-    parameters = new float[NumParameters] {};
+    parameters = parameterValues.data();
     bypassState = bypassOff;
     onApplied = false;
 
@@ -102,12 +102,7 @@ SmartHarmonizer::SmartHarmonizer()
     resetSmoothing();
 }
 
-SmartHarmonizer::~SmartHarmonizer()
-{
-    delete[] parameters;
-    delete[] leftInputCopy;
-    delete[] rightInputCopy;
-}
+SmartHarmonizer::~SmartHarmonizer() = default;
 
 //==============================================================================
 void SmartHarmonizer::setSampleRate (float newSampleRate)
@@ -359,16 +354,14 @@ void SmartHarmonizer::allocateBuffers (int numSamples, bool reallocate)
     // reallocate: a crossfading block must never copy past their end.
     if (reallocate || n > inputCopyCapacity || leftInputCopy == nullptr)
     {
-        delete[] leftInputCopy;
-        delete[] rightInputCopy;
         const auto length = static_cast<size_t> (std::max (n, 1));
-        leftInputCopy = new float[length] {};
-        rightInputCopy = new float[length] {};
+        leftInputCopy = std::make_unique<float[]> (length);
+        rightInputCopy = std::make_unique<float[]> (length);
         inputCopyCapacity = n;
     }
 
-    std::fill (leftInputCopy, leftInputCopy + n, 0.0f);
-    std::fill (rightInputCopy, rightInputCopy + n, 0.0f);
+    std::fill (leftInputCopy.get(), leftInputCopy.get() + n, 0.0f);
+    std::fill (rightInputCopy.get(), rightInputCopy.get() + n, 0.0f);
 }
 
 bool SmartHarmonizer::ensureInputCopies (int numSamples)
@@ -472,7 +465,7 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
             runCore();
 
             float* channels[2] { left, right };
-            const float* copies[2] { leftInputCopy, rightInputCopy };
+            const float* copies[2] { leftInputCopy.get(), rightInputCopy.get() };
             mixFade (channels, copies, stereo ? 2 : 1, n);
 
             if (bypassState == bypassOff)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "dsp/BiquadFilter.h"
 #include "dsp/BiquadFilterRT.h"
 #include "dsp/HarmonyPitchTracker.h"
@@ -189,6 +192,11 @@ private:
     DelayFill voice1DelayFill, voice2DelayFill;
 
     //==============================================================================
+    // The normalised values as last set; the module interface reads them
+    // through the base's parameter pointer.
+    std::array<float, NumParameters> parameterValues {};
+
+    //==============================================================================
     // Parameter state in engine units.
     bool onRequested = true;
     float dryGain = 1.0f;
@@ -233,7 +241,7 @@ private:
     float fadeStep = 1.0f / 198.0f;
     float wetGain = 0.0f;
     float bypassDryGain = 1.0f;
-    float* leftInputCopy = nullptr;
-    float* rightInputCopy = nullptr;
+    std::unique_ptr<float[]> leftInputCopy;
+    std::unique_ptr<float[]> rightInputCopy;
     int inputCopyCapacity = 0;
 };
