@@ -1,8 +1,10 @@
 #include "HostTestFolder.h"
 
 HostTestFolder::HostTestFolder()
+    // A unique name, not the next free one: tests run in parallel processes
+    // and would otherwise race for the same folder.
     : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getNonexistentChildFile ("corvanthil-host-test", "", false))
+                .getChildFile ("corvanthil-host-test-" + juce::Uuid().toDashedString()))
 {
     root.createDirectory();
 }
