@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Measures a WAV file without any of our code: the strongest frequency (a
+"""Measures an integer PCM WAV file (16, 24 or 32 bits; what Ardour exports)
+without any of our code: the strongest frequency (a
 Hann-windowed FFT with parabolic refinement) and the amplitude of a given
 frequency (a windowed single-bin DFT), so the real-host checks judge the
 sound they bounced independently of the plug-in.
