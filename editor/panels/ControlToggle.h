@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SwitchLabelLayout.h"
 #include "plugin/SharedConstants.h"
 #include "ui_kit/LookAndFeel.h"
 
@@ -26,19 +27,14 @@ public:
         void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isOver, bool isDown) override
         {
             const auto bounds = button.getBoundsInParent();
-            const int x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
-            const int extra = juce::jmax (h - 16, 0);
-            const int barHeight = juce::jmin (extra, 2);
+            const auto layout = Pavlore::Panel::SwitchLabelLayout::forArea (bounds, 0);
 
             g.setColour (button.getToggleState() ? orangeColour : greyColour.darker (1.0f));
-            g.fillRoundedRectangle ((float) (x + 1), (float) (y + 8 + extra - barHeight),
-                                    (float) juce::jmax (w - 2, 0), (float) barHeight, 0.1f);
+            g.fillRoundedRectangle (layout.bar, 0.1f);
 
-            g.setFont (getTextButtonFont (button, h));
+            g.setFont (getTextButtonFont (button, bounds.getHeight()));
             g.setColour (isOver ? (isDown ? greyColour.darker (0.5f) : juce::Colours::white) : greyColour);
-            const int textRoom = extra - barHeight;
-            g.drawText (button.getButtonText(), x, y + 8, juce::jmax (w, 0), textRoom - juce::jmin (textRoom, 2),
-                        juce::Justification::centred, true);
+            g.drawText (button.getButtonText(), layout.text, juce::Justification::centred, true);
         }
     };
 

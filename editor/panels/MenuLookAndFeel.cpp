@@ -1,5 +1,7 @@
 #include "MenuLookAndFeel.h"
 
+#include "SwitchLabelLayout.h"
+
 #include "plugin/SharedConstants.h"
 
 namespace Zorvan::Pavlore::Menu
@@ -30,16 +32,14 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool i
     else if (mode == 1 || mode == 2)
         g.setColour (box.getSelectedItemIndex() != 0 ? orangeColour : unlit);
 
+    // The bar spans the label's own width, centred under it.
     const int w = juce::jmax (width, 0);
-    const int extra = juce::jmax (height - 16, 0);
-    const int barHeight = juce::jmin (extra, 2);
-    const int x0 = (w - font.getStringWidth (label)) / 2;
-    g.fillRoundedRectangle ((float) (x0 + 1), (float) (8 + extra - barHeight), (float) juce::jmax (w - 2 * x0 - 2, 0),
-                            (float) barHeight, 0.1f);
+    const int labelInset = (w - font.getStringWidth (label)) / 2;
+    const auto layout = Panel::SwitchLabelLayout::forArea ({ 0, 0, w, height }, labelInset);
+    g.fillRoundedRectangle (layout.bar, 0.1f);
 
-    const int textRoom = extra - barHeight;
     g.setColour (greyColour);
-    g.drawText (label, 0, 8, w, textRoom - juce::jmin (textRoom, 2), juce::Justification::centred, true);
+    g.drawText (label, layout.text, juce::Justification::centred, true);
 }
 
 void LookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
