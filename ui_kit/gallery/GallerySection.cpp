@@ -121,16 +121,6 @@ std::vector<std::unique_ptr<GallerySection>> makeRegisteredGallerySections()
 }
 
 //==============================================================================
-PaintedSample::PaintedSample (std::function<void (juce::Graphics&, juce::Rectangle<int>)> samplePainter)
-    : painter (std::move (samplePainter))
-{
-}
-
-void PaintedSample::paint (juce::Graphics& g)
-{
-    painter (g, getLocalBounds());
-}
-
 juce::Image galleryArtwork (const char* resourceName)
 {
     int size = 0;

@@ -68,18 +68,6 @@ struct GallerySectionRegistration
 /** A fresh instance of every registered section, top to bottom. */
 std::vector<std::unique_ptr<GallerySection>> makeRegisteredGallerySections();
 
-/** A component that paints with a function: for showing look-and-feel
-    drawing that has no widget of its own. */
-class PaintedSample : public juce::Component
-{
-public:
-    explicit PaintedSample (std::function<void (juce::Graphics&, juce::Rectangle<int>)> painter);
-    void paint (juce::Graphics&) override;
-
-private:
-    std::function<void (juce::Graphics&, juce::Rectangle<int>)> painter;
-};
-
 /** An image of the product's binary data by resource name, e.g.
     "levelKnob_png"; null when the build carries no such image. */
 juce::Image galleryArtwork (const char* resourceName);

@@ -3,6 +3,7 @@
 // colours and the call-out box.
 
 #include "GallerySection.h"
+#include "PaintedSample.h"
 
 #include "ui_kit/LookAndFeel.h"
 
