@@ -8,13 +8,13 @@
 
 namespace
 {
-struct ParameterSpec
+struct ParameterEntry
 {
     const char* name;
     float defaultValue;
 };
 
-constexpr std::array<ParameterSpec, SmartHarmonizer::NumParameters> parameterSpecs {{
+constexpr std::array<ParameterEntry, SmartHarmonizer::NumParameters> parameterTable {{
     { "OnBypass",           1.0f },
     { "DryLevel",           0.5f },
     { "DryPanning",         0.5f },
@@ -270,12 +270,12 @@ void SmartHarmonizer::updateParameter (int index)
 
 float SmartHarmonizer::getDefaultParameterValue (int index)
 {
-    return isParameterIndex (index) ? parameterSpecs[static_cast<size_t> (index)].defaultValue : 0.0f;
+    return isParameterIndex (index) ? parameterTable[static_cast<size_t> (index)].defaultValue : 0.0f;
 }
 
 juce::String SmartHarmonizer::getParameterName (int index)
 {
-    return isParameterIndex (index) ? juce::String (parameterSpecs[static_cast<size_t> (index)].name) : juce::String();
+    return isParameterIndex (index) ? juce::String (parameterTable[static_cast<size_t> (index)].name) : juce::String();
 }
 
 void SmartHarmonizer::setDryGain (float gain)
