@@ -1,6 +1,7 @@
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 
 #include "plugin/SharedConstants.h"
+#include "editor/PavloreCorvanthilAudioProcessorEditor.h"
 
 static_assert (SmartHarmonizer::NumParameters == ParameterTable::numParameters,
                "the engine and the processor must agree on the parameter order");
@@ -112,7 +113,7 @@ void PavloreCorvanthilAudioProcessor::parameterGestureChanged (int, bool) {}
 
 juce::AudioProcessorEditor* PavloreCorvanthilAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PavloreCorvanthilAudioProcessorEditor (*this);
 }
 
 bool PavloreCorvanthilAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
