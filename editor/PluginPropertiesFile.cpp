@@ -1,5 +1,7 @@
 #include "editor/PluginPropertiesFile.h"
 
+#include "plugin/BoundedXmlParser.h"
+
 namespace
 {
 const juce::Identifier rootTag { "zorvanPluginProperty" };
@@ -52,7 +54,10 @@ PluginPropertiesFile::Values PluginPropertiesFile::load() const
     if (! file.existsAsFile())
         return {};
 
-    if (auto root = juce::parseXML (file))
+    // The file sits on the user's disk where anything may have written it:
+    // read it with the guarded reader, which refuses what would hang or
+    // overflow the stack of the host.
+    if (auto root = BoundedXmlParser::parse (file))
         return fromXml (*root);
 
     return {};

@@ -90,6 +90,25 @@ TEST_F (EditorSettingsFileTest, HandWrittenFilesReadAsTheFrameworkReadsAttribute
     }
 }
 
+TEST_F (EditorSettingsFileTest, FilesTheReaderMustNotTrustReadAsMissing)
+{
+    // Nested deep enough to overflow the stack of a recursive reader, and a
+    // document type that would expand entities: both must give the defaults.
+    const juce::String cases[] = {
+        juce::String::repeatedString ("<a>", 200000) + "<PluginProperties defaultWidth=\"800\"/>",
+        "<!DOCTYPE x [<!ENTITY e \"800\">]><x><PluginProperties defaultWidth=\"&e;\"/></x>",
+    };
+
+    for (const auto& text : cases)
+    {
+        writeText (settings, text);
+        const auto values = propertiesFile.load();
+        EXPECT_EQ (values.defaultWidth, 530) << text.substring (0, 60);
+        EXPECT_EQ (values.defaultHeight, 650);
+        EXPECT_FALSE (values.v100Copied);
+    }
+}
+
 TEST_F (EditorSettingsFileTest, StaleNotCopiedNeverOverwritesAStoredCopiedRecord)
 {
     // Two editors open before either installed the presets; the second one

@@ -70,9 +70,19 @@ protected:
         }
         else
         {
-            auto* target = menuItem (item);
-            ASSERT_NE (target, nullptr) << item;
-            ASSERT_TRUE (KitTest::clickOnScreen (KitTest::screenCentreOf (*target), 1, 400));
+            // On a loaded machine the menu window may still be settling when
+            // the first click lands, and a menu ignores clicks that come too
+            // soon after it opens: click again while the item is still there.
+            for (int attempt = 0; attempt < 3; ++attempt)
+            {
+                auto* target = menuItem (item);
+                if (attempt > 0 && target == nullptr)
+                    break;
+                ASSERT_NE (target, nullptr) << item;
+                ASSERT_TRUE (KitTest::clickOnScreen (KitTest::screenCentreOf (*target), 1, 400));
+                if (KitTest::pumpUntil ([] { return menuItem ("Learn") == nullptr; }, 3000))
+                    break;
+            }
         }
 
         ASSERT_TRUE (KitTest::pumpUntil ([] { return menuItem ("Learn") == nullptr; })) << "the menu closes";
