@@ -324,13 +324,20 @@ TEST_F (PresetWindow, SaveAsThroughTheDialogWritesTheTypedName)
         return dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing();
     }));
     ASSERT_NE (nameBox, nullptr);
-    ASSERT_TRUE (window->click (*nameBox));
-    nameBox->selectAll();
+    // Real key presses go to whichever window has the focus; on a loaded
+    // machine the dialog may take it late, so type again until the box holds
+    // the name.
+    for (int attempt = 0; attempt < 3 && nameBox->getText() != "MyTest"; ++attempt)
+    {
+        ASSERT_TRUE (window->click (*nameBox));
+        KitTest::pumpUntil ([&] { return nameBox->hasKeyboardFocus (true); }, 3000);
+        nameBox->selectAll();
 
-    juce::ChildProcess typing;
-    ASSERT_TRUE (typing.start (juce::StringArray { "xdotool", "type", "--delay", "30", "MyTest" }));
-    KitTest::pumpUntil ([&] { return ! typing.isRunning(); });
-    KitTest::pumpFor (200);
+        juce::ChildProcess typing;
+        ASSERT_TRUE (typing.start (juce::StringArray { "xdotool", "type", "--delay", "30", "MyTest" }));
+        KitTest::pumpUntil ([&] { return ! typing.isRunning(); });
+        KitTest::pumpFor (200);
+    }
     ASSERT_EQ (nameBox->getText(), "MyTest");
 
     auto* saveButton = KitTest::findComponent (*dialog, [] (juce::Component& c)

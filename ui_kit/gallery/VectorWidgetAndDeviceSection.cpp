@@ -13,9 +13,7 @@
 #include "ui_kit/Meter.h"
 #include "ui_kit/Slider.h"
 
-// The fake device is the tests' own; the gallery's build takes only the
-// sources of this folder, so its one source file is compiled in here.
-#include "tests/support/FakeAudioDevice.cpp"
+#include "tests/support/FakeAudioDevice.h"
 
 namespace
 {
