@@ -97,6 +97,11 @@ juce::File getPresetFolder (bool keepSpaces)
     return presetsFolder().getChildFile (keepSpaces ? productId : productId.removeCharacters (" "));
 }
 
+juce::String shippedPresetSetName()
+{
+    return "Ver." + productVersion;
+}
+
 juce::File getDefaultPresetFile (const juce::String& extension, bool keepSpaces)
 {
     return getPresetFolder (keepSpaces).getChildFile ("Init." + extension);

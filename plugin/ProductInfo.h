@@ -70,6 +70,11 @@ extern const juce::StringArray formatNames;
     keepSpaces is set. */
 juce::File getPresetFolder (bool keepSpaces);
 
+/** The folder of the preset set this version ships, inside
+    defaultPresetsFolder / productId: "Ver." followed by productVersion. The
+    editor installs from it and the build writes it under the same name. */
+juce::String shippedPresetSetName();
+
 /** The "Init" preset inside getPresetFolder (keepSpaces). */
 juce::File getDefaultPresetFile (const juce::String& extension, bool keepSpaces);
 
