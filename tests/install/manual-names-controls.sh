@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Reads the built user manual back as text and checks that it names every
+# parameter the plug-in reports, every control and caption of the editor and
+# the settings panel, every choice text, the menu items and the window sizes.
+# usage: manual-names-controls.sh MANUAL.pdf corvanthil-host
+set -euo pipefail
+manual="$1"
+host="$2"
+[ -f "$manual" ] || { echo "FAIL: no manual at $manual"; exit 1; }
+
+# One line of words: line ends and table columns must not split a phrase.
+text="$(pdftotext -raw "$manual" - | tr -s '[:space:]' ' ')"
+[ -n "$text" ] || { echo "FAIL: the manual holds no text"; exit 1; }
+
+missing=0
+expect() {
+  if [[ "$text" != *"$1"* ]]; then
+    echo "missing: $1"
+    missing=$((missing + 1))
+  fi
+}
+
+# The parameters, as the plug-in itself reports them to a host.
+mapfile -t parameters < <("$host" describe | awk '$2 ~ /^PCVX_/ { print $3 }')
+[ "${#parameters[@]}" -eq 18 ] || { echo "FAIL: describe listed ${#parameters[@]} parameters"; exit 1; }
+for name in "${parameters[@]}"; do expect "$name"; done
+
+# The captions on the face and in the settings panel, the top bar's parts.
+for caption in "KEY" "SCALE" "HARMONY 1" "HARMONY 2" "DRY" "LOW PASS" "LEVEL" "Footswitch" \
+               "REF. FREQ." "PANNING" "DELAY" "H1" "H2" "LPF DRY IN" "LR PITCH TRACKER LINK" \
+               "Preset list" "Page buttons A and B" "copy button" "Gear" "Logo" "Menu button"; do
+  expect "$caption"
+done
+
+# The menu.
+for item in "Save Preset" "Save Preset As..." "Go to Preset Folder..." "User Manual" "Visit Zorvan" \
+            "User Interface Size" "Resize to Small" "Resize to Medium" "Resize to Large" \
+            "Resize to X-Large" "Set current as default"; do
+  expect "$item"
+done
+
+# Choice texts, ranges and units.
+for choice in C C# D D# E F F# G G# A A# B \
+              "Ionian (Major)" Dorian Phrygian Lydian Mixolydian "Aeolian (Minor)" Locrian \
+              "Pentatonic Major" "Pentatonic Minor" Blues "Harmonic Minor" "Super Locrian" \
+              "Lydian Flat 7th" "Phrygian Major" "Ascending Melodic Minor" "Wholetone Scale" \
+              "Dim Wholetone" "Dim Halftone" \
+              -1Oct -8th -7th -6th -5th -4th -3rd -2nd Unison +2nd +3rd +4th +5th +6th +7th +8th +1Oct \
+              "100.00 Hz" "20000.00 Hz" "400 to 480 Hz" "0 to 1000 ms" "0 to 10" "L = 50.00%, R = 50.00%" \
+              "375 x 460" "530 x 650" "750 x 919" "1060 x 1300" \
+              "~/.vst3" "~/.lv2" "~/.local/bin" "/opt/Zorvan/Default Presets/PavloreCorvanthil" \
+              "/opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf" \
+              "corvanthil-host render" "Mute audio input" "15 ms"; do
+  expect "$choice"
+done
+
+if [ "$missing" -ne 0 ]; then
+  echo "FAIL: the manual misses $missing names"
+  exit 1
+fi
+echo "PASS: the manual names all ${#parameters[@]} parameters and every control"
