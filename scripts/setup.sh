@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the tools need.
+# Installs the Debian packages that building, installing and running need;
+# with --tests also those of the tests, benchmarks and real-host checks.
+#   bash scripts/setup.sh            build, install, run (scripts/run.sh)
+#   bash scripts/setup.sh --tests    all of that and the test tools (scripts/test.sh)
 # Idempotent: packages already present are left alone, and apt is only asked
 # when something is missing.
 set -euo pipefail
@@ -8,6 +11,11 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache juce-modules-source
   fonts-open-sans
+  # the user manual: Markdown to groff, groff to PDF
+  lowdown groff
+)
+
+test_packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   clang libclang-rt-14-dev
@@ -16,9 +24,16 @@ packages=(
   # audio files and real hosts that we did not write
   sox ardour jalv jackd2 lilv-utils
   # the real-host checks measure with python3; the validator names the code
-  # behind an audio-thread allocation with addr2line
-  python3 binutils
+  # behind an audio-thread allocation with addr2line; the manual is read back
+  # with pdftotext
+  python3 binutils poppler-utils
 )
+
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${test_packages[@]}") ;;
+  *) echo "setup.sh: unknown option $1" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test.
+# Sets up the machine with the test tools, builds, and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --tests
 bash "$root/scripts/build.sh" RelWithDebInfo
 source "$root/scripts/env.sh"
 cd "$root/build/relwithdebinfo"
