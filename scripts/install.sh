@@ -132,9 +132,14 @@ fi
 if [ -n "${CORVANTHIL_BUILD_DIR:-}" ]; then
   build="$CORVANTHIL_BUILD_DIR"
 else
-  # The tests and benchmarks need tools that only scripts/setup.sh --tests brings.
-  bash "$root/scripts/build.sh" Release -DCORVANTHIL_BUILD_TESTS=OFF -DCORVANTHIL_BUILD_BENCH=OFF
+  # Only what is installed, and the host that run.sh renders the demo with:
+  # the tests and benchmarks need tools that only setup.sh --tests brings.
   build="$root/build/release"
+  source "$root/scripts/env.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCORVANTHIL_BUILD_TESTS=OFF -DCORVANTHIL_BUILD_BENCH=OFF > /dev/null
+  cmake --build "$build" -j "$JOBS" --target PavloreCorvanthil_VST3 PavloreCorvanthil_LV2 \
+    PavloreCorvanthil_Standalone corvanthil-preset-set corvanthil-manual corvanthil-host
 fi
 
 find_one() {
@@ -151,7 +156,7 @@ lv2="$(find_one PavloreCorvanthil_artefacts 3 '*.lv2')"
 standalone="$(find_one PavloreCorvanthil_artefacts 2 Standalone)/Pavlore Corvanthil"
 preset_set="$(find_one presets 1 'Ver.*')"
 manual="$(find_one manual 1 "$product_id Manual.pdf")"
-icon="$(find_one resources/artwork 1 logo.png)"
+icon="$(find_one resources/artwork 1 icon.png)"
 [ -x "$standalone" ] || { echo "install.sh: no Standalone program at $standalone" >&2; exit 1; }
 
 # Replace: whatever an earlier install put there goes first.

@@ -5,7 +5,8 @@
 // vector button documents to OUTDIR/svg-<name>.png at four times their size,
 // for looking at only, and writes OUTDIR/preview-face.png and
 // preview-face-small.png: the face with every control on it, at full size and
-// at the editor's smallest scale, to judge the images together.
+// at the editor's smallest scale, to judge the images together; and
+// OUTDIR/icon.png, the Standalone's desktop icon.
 
 #include <map>
 
@@ -84,6 +85,14 @@ int main (int argc, char* argv[])
     write (face, "preview-face.png");
     // The editor's smallest window is 375 x 460: the face at 0.35 of its size.
     write (face.rescaled (375, 460, juce::Graphics::highResamplingQuality), "preview-face-small.png");
+
+    // The Standalone's desktop icon: the finished mark, the logo's last frame,
+    // at the size of the icon theme's 256 x 256 folder.
+    const auto& logo = images["logo.png"];
+    const auto side = logo.getWidth();
+    write (logo.getClippedImage ({ 0, logo.getHeight() - side, side, side })
+               .rescaled (256, 256, juce::Graphics::highResamplingQuality),
+           "icon.png");
 
     for (const auto& document : Zorvan::Svg::allDocuments)
         write (Artwork::SvgPreview::render (document.text, document.width, document.height, 4),
