@@ -1,10 +1,10 @@
 // corvanthil-presets OUTDIR
 //
-// Writes the preset set that this version ships as OUTDIR/<set>/<group>/<name>.pcxq,
-// where <set> is the folder the editor installs from on first use. Every file is
-// made the way a user's own preset is: a fresh processor with the setting's
-// values, written by its own preset writer, so the set always follows the
-// parameter table and the document format.
+// Empties OUTDIR and writes the preset set that this version ships as
+// OUTDIR/<set>/<group>/<name>.pcxq, where <set> is the folder the editor
+// installs from on first use. Every file is made the way a user's own preset
+// is: a fresh processor with the setting's values, written by its own preset
+// writer, so the set always follows the parameter table and the document format.
 //
 // Groups: every key in Ionian (Major) and in Aeolian (Minor), named like the
 // default program's group, "C Ionian Major". Each group holds the same handful
@@ -116,8 +116,10 @@ int main (int argc, char* argv[])
     const auto outDir = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     const auto setFolder = outDir.getChildFile (Zorvan::ProductInfo::shippedPresetSetName());
 
-    // A setting dropped from the table must not linger in the set.
-    setFolder.deleteRecursively();
+    // OUTDIR holds this version's set and nothing else: neither a setting
+    // dropped from the table nor an older version's set may linger and be
+    // installed with it.
+    outDir.deleteRecursively();
 
     const auto keys = ParameterTable::choices (parameterIndex ("key"));
     const auto extension = "." + PavloreCorvanthilAudioProcessor().presetExtension;
