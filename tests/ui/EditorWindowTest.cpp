@@ -588,6 +588,22 @@ TEST_F (EditorWindowTest, FirstRunCopyIsRecordedBeforeTheEditorCloses)
         << "a host that ends now must not make the next editor copy again";
 }
 
+TEST_F (EditorWindowTest, FirstRunWithTheBuiltPresetSetListsItAndShowsTheDefaultProgramsPreset)
+{
+    const auto setName = Zorvan::ProductInfo::shippedPresetSetName();
+    const auto built = juce::File (CORVANTHIL_BINARY_DIR).getChildFile ("presets").getChildFile (setName);
+    ASSERT_TRUE (built.isDirectory()) << built.getFullPathName();
+    ASSERT_TRUE (built.copyDirectoryTo (Editor::getShippedPresetSet (setName)));
+
+    auto& list = *openEditor().topPanel_->presetList_;
+
+    EXPECT_EQ (list.comboBox_->getNumItems(), built.findChildFiles (juce::File::findFiles, true, "*.pcxq").size());
+    // The default program's preset exists now, unmodified: no "*", and
+    // "Save Preset" would overwrite the file it loaded from.
+    EXPECT_EQ (list.comboBox_->getText(), "C Maj +3rd +1 Oct Up");
+    EXPECT_TRUE (PavloreCorvanthilAudioProcessor::resolvePresetPath (processor.programs[0].presetPath[0]).existsAsFile());
+}
+
 TEST_F (EditorWindowTest, FirstRunFallsBackToTheAllSetOnlyWithoutAUserFolder)
 {
     const auto all = Editor::getShippedPresetSet ("All");
