@@ -460,10 +460,11 @@ bool PavloreCorvanthilAudioProcessorEditor::ownsModalComponent (juce::Component&
         if (knob != nullptr && knob->isOwnMenuWindow (modal))
             return true;
 
-    // The top menu draws with the top bar's menu look, a type only the top
-    // bar uses.
-    if (modal.getName() == "menu")
-        return dynamic_cast<const Zorvan::Pavlore::Menu::LookAndFeel*> (&modal.getLookAndFeel()) != nullptr;
+    // The top menu and the preset list each draw with a look of this
+    // editor's own, so another editor's menus are left alone.
+    if (topPanel_ != nullptr
+        && (topPanel_->presetMenu_->isOwnMenuWindow (modal) || topPanel_->presetList_->comboBox_->isOwnPopupWindow (modal)))
+        return true;
 
     // An About box shows this editor's product and scale; one opened by
     // another instance's editor is that editor's to close.

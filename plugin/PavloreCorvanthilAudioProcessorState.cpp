@@ -216,13 +216,14 @@ bool PavloreCorvanthilAudioProcessor::isPresetModified (const juce::XmlElement* 
 //==============================================================================
 StateLoadResult PavloreCorvanthilAudioProcessor::loadStateFromXml (const juce::XmlElement* document, bool asPreset)
 {
-    // Anything that is not one of our documents changes nothing and says so;
-    // a preset handed in as host state is not one either.
-    if (document == nullptr || ! document->hasTagName (rootTag))
+    if (document == nullptr)
         return loadFailed;
 
     if (asPreset)
     {
+        if (! document->hasTagName (rootTag))
+            return loadFailed;
+
         const auto* properties = document->getChildByName (propertiesTag);
         if (properties == nullptr)
             return loadFailed;
@@ -237,8 +238,11 @@ StateLoadResult PavloreCorvanthilAudioProcessor::loadStateFromXml (const juce::X
                                                                                         : presetLoaded;
     }
 
-    if (holdsPresetValues (*document))
-        return loadFailed;
+    // A host state that is not ours, or a preset handed in as host state,
+    // changes nothing; the host still learns that a state came in and was
+    // dealt with, as it does for every document it hands over.
+    if (! document->hasTagName (rootTag) || holdsPresetValues (*document))
+        return stateRestored;
 
     readFullState (*document);
     setCurrentProgram (currentProgram.load());

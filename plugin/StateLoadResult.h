@@ -7,5 +7,5 @@ enum StateLoadResult : int
     presetLoaded = 1,      // a preset was applied
     wrongProduct = 2,      // a preset of another product: nothing changed
     newerPresetLoaded = 4, // a preset from a newer version was applied
-    stateRestored = 5      // a full host state was restored
+    stateRestored = 5      // a full host state came in (one that is not ours changes nothing)
 };

@@ -35,8 +35,24 @@ public:
             juce::ComboBox::mouseDown (e);
         }
 
+        void showPopup() override
+        {
+            popupLook = &getLookAndFeel();
+            juce::ComboBox::showPopup();
+        }
+
+        /** Whether a window is this box's open list. The list draws with the
+            look the box had when it opened (the editor's own), which tells it
+            apart from another editor's list even while this editor is being
+            taken down and has already let go of its look. */
+        bool isOwnPopupWindow (const juce::Component& window) const
+        {
+            return isPopupActive() && window.getName() == "menu" && &window.getLookAndFeel() == popupLook;
+        }
+
     private:
         Preset& owner;
+        const juce::LookAndFeel* popupLook = nullptr;
     };
 
     Preset (ProcessorType& processorToUse, EditorType& editorToUse)
@@ -91,7 +107,10 @@ public:
         updateModifiedMark();
     }
 
-    /** Shows the name of the preset at path, without loading anything. */
+    /** Shows the name of the preset at path, without loading anything, and
+        sets the arrows for it: every road that changes the shown preset (a
+        page switch, a program change or state restore from the host, a load,
+        a save) comes through here, and the arrows step from that preset. */
     void showPresetName (const juce::String& path)
     {
         const int index = indexOfPreset (path);
@@ -99,6 +118,7 @@ public:
                               ? presetFiles_.getReference (index).getFileNameWithoutExtension()
                               : juce::String();
         comboBox_->setText (name, juce::dontSendNotification);
+        updatePrevNextButtons (index);
     }
 
     /** Marks the active page's preset with "*" while the live values differ

@@ -140,7 +140,9 @@ public:
     /** What "Save Preset As..." does with the file chosen in its dialog: an
         empty choice (the dialog was cancelled) does nothing, and a name typed
         without an extension gets the preset extension, so the preset shows
-        up in the list. */
+        up in the list. The dialog asked about the name as typed; when the
+        extension leads to a preset that already exists, that preset is only
+        overwritten after the same question "Save Preset" asks. */
     void saveToChosenFile (const juce::File& chosen)
     {
         if (chosen.getFileName().isEmpty())
@@ -149,8 +151,27 @@ public:
         const auto target = chosen.getFileExtension().isEmpty()
                                 ? chosen.withFileExtension (Access::presetExtension (processor))
                                 : chosen;
-        savePresetToFile (target.getFullPathName());
+
+        if (target == chosen || ! target.exists())
+        {
+            savePresetToFile (target.getFullPathName());
+            return;
+        }
+
+        askThenSave (target.getFileNameWithoutExtension(), target.getFullPathName());
     }
+
+    /** Whether a window is this component's open top menu: menu windows draw
+        with the look of the menu that opened them, and this look is ours. */
+    bool isOwnMenuWindow (const juce::Component& window) const
+    {
+        return window.getName() == "menu" && &window.getLookAndFeel() == &lookAndFeel_;
+    }
+
+    /** How "Save Preset As..." opens its dialog. */
+    static constexpr int saveDialogFlags = juce::FileBrowserComponent::saveMode
+                                           | juce::FileBrowserComponent::canSelectFiles
+                                           | juce::FileBrowserComponent::warnAboutOverwriting;
 
     /** The dialog of the last "Save Preset As...", or nullptr. */
     juce::FileChooser* getFileChooser() const noexcept { return fileChooser_.get(); }
@@ -197,8 +218,14 @@ private:
     void askAndSavePreset()
     {
         const auto path = Access::activePresetPath (processor);
+        askThenSave (Access::resolve (path).getFileNameWithoutExtension(), path);
+    }
+
+    /** Asks before a preset is overwritten and saves to path on "YES". */
+    void askThenSave (const juce::String& presetName, const juce::String& path)
+    {
         juce::Component::SafePointer<Preset> safeThis (this);
-        Zorvan::askOverwritePreset (Access::resolve (path).getFileNameWithoutExtension(), this,
+        Zorvan::askOverwritePreset (presetName, this,
                                     [safeThis, path] (int answer)
                                     {
                                         if (answer == 0 && safeThis != nullptr)
@@ -214,8 +241,12 @@ private:
 
         fileChooser_ = std::make_unique<juce::FileChooser> ("Save", folder, "*." + Access::presetExtension (processor),
                                                             true, false, nullptr);
+        // Without canSelectFiles the framework's own browser, which Linux
+        // uses when it has no native dialog, lists folders only: the presets
+        // already there could be neither seen nor picked. Picking one asks
+        // before it is overwritten, as a native save dialog does.
         juce::Component::SafePointer<Preset> safeThis (this);
-        fileChooser_->launchAsync (juce::FileBrowserComponent::saveMode,
+        fileChooser_->launchAsync (saveDialogFlags,
                                    [safeThis] (const juce::FileChooser& chooser)
                                    {
                                        if (safeThis != nullptr)

@@ -15,7 +15,8 @@ namespace
 {
     const juce::Rectangle<float> enclosure { 12.0f, 64.0f, 1036.0f, 1224.0f };
     const float enclosureCorner = 44.0f;
-    const juce::Rectangle<float> deck { 40.0f, 214.0f, 980.0f, 522.0f };
+    // The deck leaves a flange of bare casting on either side for the screws.
+    const juce::Rectangle<float> deck { 84.0f, 214.0f, 892.0f, 522.0f };
     const float deckCorner = 20.0f;
 
     juce::Path roundedRect (juce::Rectangle<float> r, float corner)
@@ -70,9 +71,14 @@ void BackgroundArt::paintEnclosure (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.strokePath (body, juce::PathStrokeType (2.0f));
 
-    for (auto corner : { juce::Point<float> (52.0f, 104.0f), juce::Point<float> (1008.0f, 104.0f),
-                         juce::Point<float> (52.0f, 1248.0f), juce::Point<float> (1008.0f, 1248.0f) })
-        Shading::screw (g, corner, 11.0f, 0.3f + corner.x * 0.001f + corner.y * 0.0007f);
+    // The settings panel lies over the strip above the deck, its controls
+    // spread across the whole width, and the picture shows through it: the
+    // upper screws sit in the side flanges below that strip, where no control
+    // of the panel ever covers them.
+    for (auto place : { juce::Point<float> (48.0f, FaceLayout::settingsPanelBottom + 40.0f),
+                        juce::Point<float> (1012.0f, FaceLayout::settingsPanelBottom + 40.0f),
+                        juce::Point<float> (48.0f, 1248.0f), juce::Point<float> (1012.0f, 1248.0f) })
+        Shading::screw (g, place, 11.0f, 0.3f + place.x * 0.001f + place.y * 0.0007f);
 }
 
 void BackgroundArt::paintDeck (juce::Graphics& g)

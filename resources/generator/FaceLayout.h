@@ -15,6 +15,10 @@ inline constexpr int height = 1300;
 // The strip under the editor's top bar; nothing printed there is ever seen.
 inline constexpr int topBarHeight = 60;
 
+// The lower edge of the settings panel, which the editor lays over the face
+// under the top bar (71 high at half scale, from 29).
+inline constexpr float settingsPanelBottom = 200.0f;
+
 struct KnobPlace
 {
     const char* label;

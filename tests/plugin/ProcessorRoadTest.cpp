@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -247,6 +248,71 @@ TEST (ProcessorRoad, ProgramChangePushesOnceWithoutStartingSmoothing)
     expectFullPush (calls, 0, *fixture.processor);
     EXPECT_FLOAT_EQ (calls[2].value, 0.9f);
     EXPECT_FALSE (fixture.processor->isSuspended());
+}
+
+TEST (ProcessorRoad, AChangeArrivingDuringABulkPushStaysPendingAndFollowsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (PavloreCorvanthilAudioProcessor&)> bulkChange;
+        float selectedDryLevel;
+    };
+    const Case cases[] {
+        { "program change", [] (PavloreCorvanthilAudioProcessor& p) { p.setCurrentProgram (3); }, 0.9f },
+        { "page switch", [] (PavloreCorvanthilAudioProcessor& p) { p.switchPage (1); }, 0.9f },
+        { "preset load", [] (PavloreCorvanthilAudioProcessor& p)
+          {
+              const auto preset = p.createStateXml (true);
+              p.loadStateFromXml (preset.get(), true);
+          }, 0.38f },
+    };
+
+    for (const auto& c : cases)
+    {
+        RecordedProcessor fixture;
+        auto& processor = *fixture.processor;
+        processor.prepareToPlay (44100.0, 512);
+        processor.programs[3].values[0][1] = 0.9f;
+        processor.programs[0].values[1][1] = 0.9f;
+        fixture.engine.clear();
+
+        // Host automation of "dryLevel" lands from another thread right after
+        // the push has handed the engine its own value of "dryLevel".
+        bool hookRan = false;
+        fixture.engine.setCallHook ([&] (const RecordingEngine::Entry& entry)
+        {
+            if (hookRan || entry.call != Call::setParameter || entry.index != 1)
+                return;
+            hookRan = true;
+            std::thread automation ([&] { processor.dryLevel->setValueNotifyingHost (0.25f); });
+            automation.join();
+        });
+
+        c.bulkChange (processor);
+        fixture.engine.setCallHook ({});
+        ASSERT_TRUE (hookRan) << c.what;
+
+        // One whole push, which handed the engine the value the bulk change
+        // selected, not the one that arrived while it was pushing.
+        const auto duringBulk = fixture.engine.calls();
+        ASSERT_EQ (duringBulk.size(), 20u) << c.what;
+        EXPECT_EQ (duringBulk.front().call, Call::resetAll) << c.what;
+        EXPECT_EQ (fixture.engine.callsOf (Call::setParameter).size(), 18u) << c.what;
+        EXPECT_EQ (duringBulk.back().call, Call::applyAllParameters) << c.what;
+        EXPECT_TRUE (fixture.engine.callsOf (Call::updateParameter).empty()) << c.what << ": no smoothing inside";
+        EXPECT_FLOAT_EQ (duringBulk[2].value, c.selectedDryLevel) << c.what;
+
+        fixture.engine.clear();
+        fixture.processRamp (64);
+        const auto calls = fixture.engine.calls();
+        ASSERT_EQ (kindsOf (calls), (std::vector<Call> { Call::setParameter, Call::updateParameter, Call::processStereo }))
+            << c.what << ": the change follows the push at the next block";
+        EXPECT_EQ (calls[0].index, 1) << c.what;
+        EXPECT_FLOAT_EQ (calls[0].value, 0.25f) << c.what;
+        EXPECT_EQ (calls[1].index, 1) << c.what;
+        EXPECT_FLOAT_EQ (processor.getStoredValue (1), 0.25f) << c.what;
+    }
 }
 
 TEST (ProcessorRoad, SwitchValuesAgreeEverywhereForEveryHostValue)

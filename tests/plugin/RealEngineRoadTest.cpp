@@ -1,6 +1,7 @@
 // The audio road with the real harmonizer behind it, judged by measuring the
 // sound that comes out.
 
+#include "dsp/SmartHarmonizer.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 #include "support/AudioMeasure.h"
 
@@ -75,5 +76,71 @@ TEST (RealEngineRoad, SwitchingTheEffectOffFromTheHostReachesTheEngineAtTheNextB
     for (int c = 0; c < 2; ++c)
         for (size_t i = 2 * blockSize; i < input.size(); ++i)
             ASSERT_EQ (output[(size_t) c][i], input[i]) << "channel " << c << " sample " << i;
+}
+
+/** The settings of one page: only harmony voice 1 sounds, at a note choice
+    in a major key, so the pitch that comes out names the page. */
+void setVoice1Page (PavloreCorvanthilAudioProcessor& processor, int key, int noteChoice)
+{
+    using P = SmartHarmonizer::ParameterIndex;
+    const std::pair<int, float> values[] { { P::DryLevel, 0.0f }, { P::Harmony2Level, 0.0f }, { P::Harmony1Level, 0.5f },
+                                           { P::Scale, 0.0f }, { P::Key, (float) key / 11.0f },
+                                           { P::Harmony1Note, (float) noteChoice / 16.0f } };
+    for (const auto& [index, value] : values)
+        processor.setParameterValue (index, value);
+}
+
+/** The pitch of the harmony after a change, measured once the voice has
+    settled, by an FFT peak and by autocorrelation. */
+void expectHarmonyAt (PavloreCorvanthilAudioProcessor& processor, double expectedHz, const char* after)
+{
+    const auto output = run (processor, AudioMeasure::sine (220.0, sampleRate, (int) sampleRate / 2, 0.5))[0];
+    const int settled = 8192;
+    const auto fft = AudioMeasure::fftPeakFrequency (output.data() + settled, (int) output.size() - settled, sampleRate, 60.0, 1500.0);
+    const auto autocorrelation = AudioMeasure::autocorrelationPitch (output.data() + settled, 8192, sampleRate);
+    EXPECT_NEAR (AudioMeasure::semitonesBetween (fft, expectedHz), 0.0, 0.15) << after << ": FFT peak " << fft << " Hz";
+    EXPECT_NEAR (AudioMeasure::semitonesBetween (autocorrelation, expectedHz), 0.0, 0.3)
+        << after << ": autocorrelation " << autocorrelation << " Hz";
+}
+
+TEST (RealEngineRoad, ProgramChangePresetLoadAndPageSwitchSoundAsTheValuesTheySelected)
+{
+    constexpr int keyC = 0, keyA = 9, thirdUp = 10, fifthUp = 12, sixthUp = 13;
+    auto processor = makeProcessor (1, 1);
+
+    // The preset: key C, a sixth up, taken from a program and written out as
+    // a preset file would be.
+    processor->setCurrentProgram (5);
+    setVoice1Page (*processor, keyC, sixthUp);
+    const auto preset = processor->createStateXml (true);
+
+    // Program 1: key C, a third up. Program 2: key A, a third up on page A
+    // and a fifth up on page B.
+    processor->setCurrentProgram (1);
+    setVoice1Page (*processor, keyC, thirdUp);
+    processor->setCurrentProgram (2);
+    processor->switchPage (1);
+    setVoice1Page (*processor, keyA, fifthUp);
+    processor->switchPage (0);
+    setVoice1Page (*processor, keyA, thirdUp);
+
+    // An A (220 Hz) goes in throughout; each step changes what comes out.
+    processor->setCurrentProgram (1);
+    expectHarmonyAt (*processor, 261.63, "program 1: A up a third in C major is C");
+
+    processor->setCurrentProgram (2);
+    expectHarmonyAt (*processor, 277.18, "program 2: A up a third in A major is C#");
+
+    processor->switchPage (1);
+    expectHarmonyAt (*processor, 329.63, "page B: A up a fifth is E");
+
+    EXPECT_EQ (processor->loadStateFromXml (preset.get(), true), presetLoaded);
+    expectHarmonyAt (*processor, 349.23, "preset load: A up a sixth in C major is F");
+
+    processor->switchPage (0);
+    expectHarmonyAt (*processor, 277.18, "back on page A, which the preset did not touch");
+
+    processor->setCurrentProgram (1);
+    expectHarmonyAt (*processor, 261.63, "back on program 1");
 }
 } // namespace

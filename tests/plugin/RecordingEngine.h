@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,6 +49,15 @@ public:
     }
 
     bool sawOverlappingCalls() const { return overlapped.load(); }
+
+    /** Runs after each recorded call, on the thread that made it, outside the
+        engine's own lock: a test uses it to make something happen at an
+        exact point of the processor's sequence of calls. */
+    void setCallHook (std::function<void (const Entry&)> hook)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        callHook = std::move (hook);
+    }
 
     /** Makes every call linger, so calls from two threads that are not kept
         apart are sure to meet inside the engine. */
@@ -96,8 +106,14 @@ private:
 
     void record (Entry entry)
     {
-        const std::lock_guard<std::mutex> lock (mutex);
-        log.push_back (entry);
+        std::function<void (const Entry&)> hook;
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            log.push_back (entry);
+            hook = callHook;
+        }
+        if (hook)
+            hook (entry);
     }
 
     mutable std::mutex mutex;
@@ -105,4 +121,5 @@ private:
     std::atomic<int> inside { 0 };
     std::atomic<bool> overlapped { false };
     std::chrono::microseconds callDuration { 0 };
+    std::function<void (const Entry&)> callHook;
 };

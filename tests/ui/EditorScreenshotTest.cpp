@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PavloreCorvanthilAudioProcessorEditor.h"
+#include "BinaryData.h"
 #include "plugin/ScopedProductRoots.h"
 
 namespace
@@ -42,7 +43,8 @@ TEST (EditorScreenshotTest, EditorPaintsItsFaceAtEveryMenuSize)
     };
     const Size sizes[] = { { "small", 375, 460, false }, { "medium", 530, 650, false },
                            { "large", 750, 919, false }, { "xlarge", 1060, 1300, false },
-                           { "medium-settings", 530, 650, true } };
+                           { "small-settings", 375, 460, true }, { "medium-settings", 530, 650, true },
+                           { "xlarge-settings", 1060, 1300, true } };
 
     for (const auto& size : sizes)
     {
@@ -62,5 +64,44 @@ TEST (EditorScreenshotTest, EditorPaintsItsFaceAtEveryMenuSize)
 
         processor.editorBeingDeleted (editor.get());
     }
+}
+
+/** The settings panel is half transparent over the face: under each of its
+    controls the picture must be bare casting, with nothing bright (a screw
+    head, a printed label) showing through behind the control. */
+TEST (EditorScreenshotTest, NothingBrightOfTheFaceLiesUnderASettingsControl)
+{
+    ScopedProductRoots roots;
+    PavloreCorvanthilAudioProcessor processor;
+    processor.showSettings = true;
+    Editor editor (processor);
+
+    const auto background = juce::ImageFileFormat::loadFrom (BinaryData::background_png, (size_t) BinaryData::background_pngSize);
+    ASSERT_TRUE (background.isValid());
+
+    for (int i = 0; i < EditorControlTable::numSettingControls; ++i)
+    {
+        auto& control = *editor.getSettingControl (i);
+        // The container draws the picture at its own pixel size, so its
+        // coordinates are the picture's.
+        const auto under = editor.effectContainer_->getLocalArea (&control, control.getLocalBounds())
+                               .getIntersection (background.getBounds());
+        ASSERT_FALSE (under.isEmpty()) << control.getName();
+
+        float brightest = 0.0f;
+        juce::Point<int> where;
+        for (int y = under.getY(); y < under.getBottom(); ++y)
+            for (int x = under.getX(); x < under.getRight(); ++x)
+                if (const auto b = background.getPixelAt (x, y).getBrightness(); b > brightest)
+                {
+                    brightest = b;
+                    where = { x, y };
+                }
+
+        EXPECT_LT (brightest, 0.4f) << "setting control " << i << " covers " << under.toString()
+                                    << "; brightest pixel at " << where.toString();
+    }
+
+    processor.editorBeingDeleted (&editor);
 }
 } // namespace

@@ -182,6 +182,34 @@ inline juce::Button* alertButton (juce::AlertWindow& alert, const juce::String& 
     }));
 }
 
+/** Puts a "which" first on PATH that finds no zenity and no kdialog, so the
+    framework's file chooser falls back to its own browser even on a machine
+    that has a native dialog installed. The framework asks once per process,
+    so this must be in place before the first chooser opens. */
+struct NoNativeFileDialogs
+{
+    NoNativeFileDialogs()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("no-native-dialogs", {}, false)),
+          oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
+    {
+        folder.createDirectory();
+        auto script = folder.getChildFile ("which");
+        script.replaceWithText ("#!/bin/sh\ncase \"$1\" in zenity|kdialog) exit 1;; esac\nexec /usr/bin/which \"$@\"\n",
+                                false, false, "\n");
+        script.setExecutePermission (true);
+        setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    }
+
+    ~NoNativeFileDialogs()
+    {
+        setenv ("PATH", oldPath.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    const juce::File folder;
+    const juce::String oldPath;
+};
+
 /** Puts a script named xdg-open first on PATH that appends its arguments to
     a log, so opening folders, files and web pages can be checked without
     starting anything. */

@@ -373,3 +373,127 @@ TEST_F (PresetWindow, PressingTheBoxShowsWhatIsOnDiskNow)
     EXPECT_EQ (combo().getNumItems(), 1);
 }
 } // namespace
+
+namespace
+{
+// Waits in this test return as soon as their event arrives; the deadline only
+// ends a test that would otherwise hang on a machine under load.
+constexpr int dialogDeadlineMs = 30000;
+
+TEST_F (PresetWindow, SaveAsListsExistingPresetsAndOverwritesAPickedOneAfterAsking)
+{
+    PanelTest::NoNativeFileDialogs fallbackBrowserOnly;
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the framework's own browser is under test";
+
+    auto& p = processor();
+    p.setParameterValue (1, 0.2f);
+    const auto existing = writePreset (p, presetFolder().getChildFile ("Existing.pcxq"));
+    writePreset (p, presetFolder().getChildFile ("Other.pcxq"));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (existing.loadFileAsData (before));
+    p.setParameterValue (1, 0.77f);
+
+    window->menu().handleTopMenuResult (2);
+
+    juce::FileChooserDialogBox* dialog = nullptr;
+    ASSERT_TRUE (KitTest::pumpUntil ([&]
+    {
+        dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+        return dialog != nullptr && dialog->isShowing();
+    }, dialogDeadlineMs)) << "the save dialog opens";
+
+    auto* files = dynamic_cast<juce::FileListComponent*> (KitTest::findComponent (*dialog, [] (juce::Component& c)
+    {
+        return dynamic_cast<juce::FileListComponent*> (&c) != nullptr;
+    }));
+    ASSERT_NE (files, nullptr);
+
+    // The folder is read on a thread of the browser's own.
+    int row = -1;
+    ASSERT_TRUE (KitTest::pumpUntil ([&]
+    {
+        auto& contents = files->directoryContentsList;
+        for (int i = 0; ! contents.isStillLoading() && i < contents.getNumFiles(); ++i)
+            if (contents.getFile (i) == existing)
+                row = i;
+        return row >= 0;
+    }, dialogDeadlineMs)) << "the presets already in the folder are listed";
+
+    files->scrollToEnsureRowIsOnscreen (row);
+    juce::Component* rowComponent = nullptr;
+    ASSERT_TRUE (KitTest::pumpUntil ([&]
+    {
+        rowComponent = files->getComponentForRowNumber (row);
+        return rowComponent != nullptr && rowComponent->isShowing();
+    }, dialogDeadlineMs));
+
+    auto* nameBox = dynamic_cast<juce::TextEditor*> (KitTest::findComponent (*dialog, [] (juce::Component& c)
+    {
+        return dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing();
+    }));
+    ASSERT_NE (nameBox, nullptr);
+
+    // A loaded machine can drop a click that lands while the window is still
+    // being mapped; clicking the same row again changes nothing else.
+    for (int attempt = 0; attempt < 3 && nameBox->getText() != existing.getFileName(); ++attempt)
+    {
+        ASSERT_TRUE (window->click (*rowComponent));
+        KitTest::pumpUntil ([&] { return nameBox->getText() == existing.getFileName(); }, dialogDeadlineMs / 3);
+    }
+    ASSERT_EQ (nameBox->getText(), existing.getFileName()) << "picking the preset puts its name in the box";
+
+    auto* saveButton = KitTest::findComponent (*dialog, [] (juce::Component& c)
+    {
+        auto* b = dynamic_cast<juce::TextButton*> (&c);
+        return b != nullptr && b->getButtonText().equalsIgnoreCase ("save");
+    });
+    ASSERT_NE (saveButton, nullptr);
+
+    const auto answerOverwriteQuestion = [&] (const juce::String& buttonText)
+    {
+        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr && openAlert()->isShowing(); }, dialogDeadlineMs))
+            << "the overwrite question is asked";
+        auto* button = alertButton (*openAlert(), buttonText);
+        ASSERT_NE (button, nullptr) << "no " << buttonText << " button";
+        ASSERT_TRUE (window->click (*button));
+        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() == nullptr; }, dialogDeadlineMs));
+    };
+
+    // "Cancel" keeps the file and the dialog.
+    ASSERT_TRUE (window->click (*saveButton));
+    answerOverwriteQuestion ("Cancel");
+    juce::MemoryBlock afterCancel;
+    existing.loadFileAsData (afterCancel);
+    EXPECT_EQ (afterCancel, before);
+    EXPECT_TRUE (dialog->isCurrentlyModal());
+
+    // "Overwrite" saves over it and makes it the page's preset.
+    ASSERT_TRUE (window->click (*saveButton));
+    answerOverwriteQuestion ("Overwrite");
+    ASSERT_TRUE (KitTest::pumpUntil ([&] { return Access::activePresetPath (p) == existing.getFullPathName(); },
+                                     dialogDeadlineMs));
+    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (existing).get())) << "the file holds the live values";
+    EXPECT_EQ (combo().getText(), "Existing");
+}
+
+TEST_F (PresetWindow, ANameTypedWithoutExtensionAsksBeforeOverwritingThePresetItNames)
+{
+    auto& p = processor();
+    p.setParameterValue (1, 0.2f);
+    const auto existing = writePreset (p, presetFolder().getChildFile ("Existing.pcxq"));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (existing.loadFileAsData (before));
+    p.setParameterValue (1, 0.77f);
+
+    window->menu().saveToChosenFile (presetFolder().getChildFile ("Existing"));
+    answer ("NO");
+    juce::MemoryBlock afterNo;
+    existing.loadFileAsData (afterNo);
+    EXPECT_EQ (afterNo, before);
+
+    window->menu().saveToChosenFile (presetFolder().getChildFile ("Existing"));
+    answer ("YES");
+    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (existing).get()));
+    EXPECT_EQ (Access::activePresetPath (p), existing.getFullPathName());
+}
+} // namespace
