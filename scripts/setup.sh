@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache juce-modules-source
+  libexpat1-dev
   fonts-open-sans
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
