@@ -504,7 +504,7 @@ void makeDistinct (PavloreCorvanthilAudioProcessor& processor)
     processor.switchPage (1);
     processor.key->setValueNotifyingHost (0.5f);
     processor.dryLevel->setValueNotifyingHost (0.125f);
-    processor.setProgramName (5, "Distinct");
+    processor.programs[5].presetPath[1] = "Distinct.pcxq";
     processor.uiScale = 1.25f;
 }
 
@@ -534,7 +534,7 @@ TEST (State, TreesMatchWhatJucesReaderBuilt)
     PavloreCorvanthilAudioProcessor processor;
     makeDistinct (processor);
     processor.programs[5].presetPath[1] = "Group\\Name & <odd> \"quoted\" 'single'.pcxq";
-    processor.setProgramName (5, juce::String::fromUTF8 ("Tab\there, new\nline, \xc3\xa9t\xc3\xa9 \xe2\x99\xab"));
+    processor.programs[6].presetPath[0] = juce::String::fromUTF8 ("Tab\there, new\nline, \xc3\xa9t\xc3\xa9 \xe2\x99\xab.pcxq");
     documents.add (processor.createStateXml (false)->toString());
     documents.add (processor.createStateXml (true)->toString());
     documents.add (processor.createStateXml (false)->toString (juce::XmlElement::TextFormat().singleLine()));
@@ -631,7 +631,7 @@ TEST (State, ATruncatedStateLeavesThePluginExactlyAsItWas)
     writer.setCurrentProgram (7);
     writer.switchPage (1);
     writer.harmony1Note->setValueNotifyingHost (0.25f);
-    writer.setProgramName (7, "Written");
+    writer.programs[7].presetPath[1] = "Written.pcxq";
     const auto full = saveState (writer);
     const auto textLength = (int) full.getSize() - 9;   // magic, length, text, terminating zero
 
