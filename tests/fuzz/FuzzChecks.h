@@ -88,7 +88,7 @@ inline juce::StringArray hostileSeedTexts (const juce::String& realDocument)
         "<zorvanPatch><Properties>" + deep,
         "<zorvanPatch><a '>" + juce::String::repeatedString ("<b>", 8),
         "<zorvanPatch><a x='1''><b>",
-        "<zorvanPatch><a "><b><b></b>",
+        "<zorvanPatch><a \"><b><b></b>",
         "<zorvanPatch><!-- <b>" + juce::String::repeatedString ("<b>", 8),
         "<zorvanPatch><![CDATA[<b><b>",
         "<!DOCTYPE z [<!ENTITY a \"&b;&b;\"><!ENTITY b \"x\">]><zorvanPatch>&a;</zorvanPatch>",
