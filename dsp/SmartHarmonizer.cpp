@@ -67,11 +67,28 @@ int roundHalfAway (float value) noexcept
     return static_cast<int> (std::round (value));
 }
 
+/** Input samples beyond this count as silence, like NaN and infinity. No
+    real signal comes near it (it is 120 dB over full scale), and below it no
+    stage can overflow: not the single-precision rings, sums of squares and
+    splice sums, nor the output after every gain. A burst of 1e30 would
+    otherwise leave the 10 Hz detector high-pass ringing above 1e10 for a
+    second, and one near the float limit overflows the output outright. */
+constexpr double maxInputMagnitude = 1.0e6;
+
 /** A single NaN or infinity would otherwise live on in every filter history
-    until the next reset; finite samples pass untouched. */
-inline double finiteOrZero (float sample) noexcept
+    until the next reset; every sample within range passes untouched. */
+inline double usableOrSilence (float sample) noexcept
 {
-    return std::isfinite (sample) ? static_cast<double> (sample) : 0.0;
+    const auto x = static_cast<double> (sample);
+    return std::abs (x) <= maxInputMagnitude ? x : 0.0;   // a NaN fails the test too
+}
+
+/** Audio passed through untouched still never carries a NaN or infinity on. */
+void silenceNonFinite (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
 }
 
 /** Silences what a voice delay reads from before the last engine reset: the
@@ -431,8 +448,16 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
     const bool stereo = right != nullptr;
     const int n = std::max (numSamples, 0);
 
-    if (! prepared || left == nullptr)
+    if (left == nullptr)
         return;
+
+    if (! prepared)
+    {
+        silenceNonFinite (left, n);
+        if (stereo)
+            silenceNonFinite (right, n);
+        return;
+    }
 
     auto runCore = [&]
     {
@@ -457,10 +482,10 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
                 return;
 
             for (int i = 0; i < n; ++i)
-                leftInputCopy[i] = static_cast<float> (finiteOrZero (left[i]));
+                leftInputCopy[i] = static_cast<float> (usableOrSilence (left[i]));
             if (stereo)
                 for (int i = 0; i < n; ++i)
-                    rightInputCopy[i] = static_cast<float> (finiteOrZero (right[i]));
+                    rightInputCopy[i] = static_cast<float> (usableOrSilence (right[i]));
 
             runCore();
 
@@ -475,8 +500,28 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
 
         case bypassOff:
         default:
+            silenceNonFinite (left, n);
+            if (stereo)
+                silenceNonFinite (right, n);
             break;
     }
+
+    // Nothing within range can overflow, so this only catches a fault of
+    // our own; the next block then starts from a clean state.
+    if (outputWentNonFinite)
+    {
+        outputWentNonFinite = false;
+        reset();
+    }
+}
+
+float SmartHarmonizer::toOutputSample (double sample) noexcept
+{
+    const auto narrowed = static_cast<float> (sample);
+    if (std::isfinite (narrowed))
+        return narrowed;
+    outputWentNonFinite = true;
+    return 0.0f;
 }
 
 void SmartHarmonizer::mixFade (float* const* channels, const float* const* copies, int numChannels, int numSamples) noexcept
@@ -614,7 +659,7 @@ void SmartHarmonizer::processCoreMono (float* samples, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double dryInput = finiteOrZero (samples[i]);
+        const double dryInput = usableOrSilence (samples[i]);
 
         double shifterInput = dryInput;
         detectorHighPass.processMono (shifterInput);
@@ -651,7 +696,7 @@ void SmartHarmonizer::processCoreMono (float* samples, int numSamples) noexcept
         }
 
         outputGainSmoother.processMono (wet);
-        samples[i] = static_cast<float> (wet);
+        samples[i] = toOutputSample (wet);
     }
 }
 
@@ -670,8 +715,8 @@ void SmartHarmonizer::runStereoChain (float* left, float* right, int numSamples,
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        double l = finiteOrZero (left[i]);
-        double r = finiteOrZero (right[i]);
+        double l = usableOrSilence (left[i]);
+        double r = usableOrSilence (right[i]);
         double dryL = l, dryR = r;
 
         detectorHighPass.processStereo (l, r);
@@ -727,7 +772,7 @@ void SmartHarmonizer::runStereoChain (float* left, float* right, int numSamples,
         }
 
         outputGainSmoother.processStereo (wetL, wetR);
-        left[i] = static_cast<float> (wetL);
-        right[i] = static_cast<float> (wetR);
+        left[i] = toOutputSample (wetL);
+        right[i] = toOutputSample (wetR);
     }
 }

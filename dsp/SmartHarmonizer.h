@@ -171,6 +171,10 @@ private:
 
     void updateBypass() noexcept;
     void mixFade (float* const* channels, const float* const* copies, int numChannels, int numSamples) noexcept;
+
+    /** The sample in single precision, or silence (noted for a reset at the
+        end of the block) when it would not be finite there. */
+    float toOutputSample (double sample) noexcept;
     void applyVoiceDelay (SampleDelay& line, float ms);
     bool ensureInputCopies (int numSamples);
 
@@ -229,6 +233,7 @@ private:
     //==============================================================================
     // Pitch shifters.
     bool prepared = false;
+    bool outputWentNonFinite = false;
     PitchShifterSizes sizes;
     SpliceSearch spliceSearch;
     PitchShifterVoice voice1 { spliceSearch };

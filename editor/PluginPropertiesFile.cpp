@@ -54,9 +54,9 @@ PluginPropertiesFile::Values PluginPropertiesFile::load() const
     if (! file.existsAsFile())
         return {};
 
-    // The file sits on the user's disk where anything may have written it:
-    // read it with the guarded reader, which refuses what would hang or
-    // overflow the stack of the host.
+    // The file sits on the user's disk where anything may have written it or
+    // put a device in its place: the bounded reader refuses what is not a
+    // small regular file holding a well-formed document.
     if (auto root = BoundedXmlParser::parse (file))
         return fromXml (*root);
 

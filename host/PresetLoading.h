@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/BoundedFileReader.h"
 #include "plugin/BoundedXmlParser.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 
@@ -19,7 +20,16 @@ public:
             return false;
         }
 
-        const auto document = BoundedXmlParser::parse (file);
+        juce::MemoryBlock text;
+        const auto read = BoundedFileReader::read (file, text, BoundedXmlParser::maxDocumentBytes);
+        if (read != BoundedFileReader::Result::ok)
+        {
+            error = "cannot read the preset file " + file.getFullPathName() + ": "
+                    + BoundedFileReader::describe (read, BoundedXmlParser::maxDocumentBytes);
+            return false;
+        }
+
+        const auto document = BoundedXmlParser::parse (text.getData(), text.getSize());
         if (document == nullptr)
         {
             error = "the preset file " + file.getFullPathName() + " is not a readable XML document";

@@ -6,6 +6,7 @@
 #include "ParameterLookup.h"
 #include "PluginWrapper.h"
 
+#include "plugin/BoundedFileReader.h"
 #include "plugin/BoundedXmlParser.h"
 
 #include <thread>
@@ -151,9 +152,11 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     {
         const auto stateFile = resolve (options.stateIn);
         juce::MemoryBlock chunk;
-        if (! stateFile.existsAsFile() || ! stateFile.loadFileAsData (chunk))
+        const auto read = BoundedFileReader::read (stateFile, chunk, BoundedXmlParser::maxDocumentBytes);
+        if (read != BoundedFileReader::Result::ok)
         {
-            error = "cannot read the state file " + stateFile.getFullPathName();
+            error = "cannot read the state file " + stateFile.getFullPathName() + ": "
+                    + BoundedFileReader::describe (read, BoundedXmlParser::maxDocumentBytes);
             return false;
         }
         // Checked with the guarded reader: a state file may come from anywhere.

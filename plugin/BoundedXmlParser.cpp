@@ -1,7 +1,11 @@
 #include "plugin/BoundedXmlParser.h"
 
+#include "plugin/BoundedFileReader.h"
+
+#include <expat.h>
+
 #include <cstring>
-#include <limits>
+#include <vector>
 
 namespace BoundedXmlParser
 {
@@ -10,151 +14,215 @@ namespace
     // The framework's mark at the start of its binary state form.
     constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 
-    size_t findFrom (const char* text, size_t length, size_t from, const char* needle)
+    juce::String fromUtf8 (const XML_Char* text, int length = -1)
     {
-        const auto needleLength = std::strlen (needle);
-        for (auto i = from; i + needleLength <= length; ++i)
-            if (std::memcmp (text + i, needle, needleLength) == 0)
-                return i;
-        return length;
+        return juce::String::fromUTF8 (text, length);
     }
 
-    bool startsAt (const char* text, size_t length, size_t at, const char* prefix)
+    /** Builds the element tree from expat's events, the way JUCE's own reader
+        shapes it: attributes in document order; a run of text between two
+        tags (comments inside it are dropped) becomes one text element, kept
+        whole with its whitespace, unless it is whitespace only; a CDATA
+        section becomes a text element of its own. */
+    class TreeBuilder
     {
-        const auto prefixLength = std::strlen (prefix);
-        return at + prefixLength <= length && std::memcmp (text + at, prefix, prefixLength) == 0;
-    }
-}
+    public:
+        explicit TreeBuilder (XML_Parser p) : parser (p)
+        {
+            XML_SetUserData (parser, this);
+            XML_SetElementHandler (parser, startElement, endElement);
+            XML_SetCharacterDataHandler (parser, characterData);
+            XML_SetCdataSectionHandler (parser, startCdata, endCdata);
+            XML_SetProcessingInstructionHandler (parser, processingInstruction);
+            XML_SetStartDoctypeDeclHandler (parser, startDoctype);
+            XML_SetEntityDeclHandler (parser, entityDeclaration);
+            XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        }
 
-int nestingDepth (const juce::String& textToScan, int limit)
-{
-    const auto* text = textToScan.toRawUTF8();
-    const auto length = textToScan.getNumBytesAsUTF8();
+        std::unique_ptr<juce::XmlElement> takeRoot() { return std::move (root); }
 
-    int depth = 0, deepest = 0;
-    size_t i = 0;
+    private:
+        // Children are collected here and attached when their parent closes:
+        // prepending is the only constant-time way into JUCE's child list.
+        struct OpenElement
+        {
+            juce::XmlElement* element;
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
+        };
 
-    while (i < length)
+        XML_Parser parser;
+        std::unique_ptr<juce::XmlElement> root;
+        std::vector<OpenElement> open;
+        juce::MemoryOutputStream text;
+        bool textHasContent = false;
+        bool inCdata = false;
+        bool refused = false;
+        int numElements = 0;
+
+        static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+        // Expat may still deliver an event or two after being stopped (the
+        // end of an empty element, say); they are ignored.
+        void refuse()
+        {
+            refused = true;
+            XML_StopParser (parser, XML_FALSE);
+        }
+
+        void addChild (std::unique_ptr<juce::XmlElement> child)
+        {
+            if (++numElements > maxElements)
+                return refuse();
+            open.back().children.push_back (std::move (child));
+        }
+
+        void flushText()
+        {
+            if (textHasContent && ! open.empty())
+                addChild (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (text.toUTF8())));
+            text.reset();
+            textHasContent = false;
+        }
+
+        static void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+        {
+            auto& self = of (userData);
+            if (self.refused)
+                return;
+            self.flushText();
+
+            if ((int) self.open.size() >= maxDepth)
+                return self.refuse();
+
+            auto element = std::make_unique<juce::XmlElement> (fromUtf8 (name));
+            for (auto** a = attributes; a[0] != nullptr; a += 2)
+                element->setAttribute (juce::Identifier (fromUtf8 (a[0])), fromUtf8 (a[1]));
+
+            auto* raw = element.get();
+            if (self.open.empty())
+                self.root = std::move (element);
+            else
+                self.addChild (std::move (element));
+
+            if (! self.refused)
+                self.open.push_back ({ raw, {} });
+        }
+
+        static void XMLCALL endElement (void* userData, const XML_Char*)
+        {
+            auto& self = of (userData);
+            if (self.refused)
+                return;
+            self.flushText();
+            if (self.refused)
+                return;
+
+            auto& closing = self.open.back();
+            for (auto child = closing.children.rbegin(); child != closing.children.rend(); ++child)
+                closing.element->prependChildElement (child->release());
+            self.open.pop_back();
+        }
+
+        static void XMLCALL characterData (void* userData, const XML_Char* s, int length)
+        {
+            auto& self = of (userData);
+            self.text.write (s, (size_t) length);
+
+            if (! self.inCdata && ! self.textHasContent)
+                for (int i = 0; i < length; ++i)
+                    if (! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) s[i]))
+                        self.textHasContent = true;
+        }
+
+        static void XMLCALL startCdata (void* userData)
+        {
+            auto& self = of (userData);
+            self.flushText();
+            self.inCdata = true;
+        }
+
+        static void XMLCALL endCdata (void* userData)
+        {
+            auto& self = of (userData);
+            self.inCdata = false;
+            self.textHasContent = true;
+            self.flushText();
+        }
+
+        static void XMLCALL processingInstruction (void* userData, const XML_Char*, const XML_Char*)
+        {
+            of (userData).refuse();
+        }
+
+        static void XMLCALL startDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+        {
+            of (userData).refuse();
+        }
+
+        static void XMLCALL entityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
+                                               const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+        {
+            of (userData).refuse();
+        }
+    };
+
+    struct ParserDeleter
     {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-
-        if (startsAt (text, length, i, "<!--"))
-        {
-            i = findFrom (text, length, i + 4, "-->") + 3;
-        }
-        else if (startsAt (text, length, i, "<![CDATA["))
-        {
-            i = findFrom (text, length, i + 9, "]]>") + 3;
-        }
-        else if (startsAt (text, length, i, "<!") || startsAt (text, length, i, "<?"))
-        {
-            i = findFrom (text, length, i + 2, ">") + 1;
-        }
-        else if (startsAt (text, length, i, "</"))
-        {
-            depth = juce::jmax (0, depth - 1);
-            i = findFrom (text, length, i + 2, ">") + 1;
-        }
-        else
-        {
-            deepest = juce::jmax (deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-
-            char quote = 0;
-            char previous = 0;
-            for (++i; i < length; ++i)
-            {
-                const auto c = text[i];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    if (previous == '/')
-                        depth = juce::jmax (0, depth - 1);
-                    ++i;
-                    break;
-                }
-                if (! juce::CharacterFunctions::isWhitespace (c))
-                    previous = c;
-            }
-        }
-    }
-
-    return deepest;
+        void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
+    };
 }
 
-bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parse (const void* utf8, size_t numBytes)
 {
-    const auto body = text.trimStart();
-    auto searchFrom = 0;
-    if (body.startsWith ("<?"))
-    {
-        const auto endOfDeclaration = body.indexOf ("?>");
-        if (endOfDeclaration < 0)
-            return true;
-        searchFrom = endOfDeclaration + 2;
-    }
-    return body.indexOf (searchFrom, "<?") >= 0;
-}
-
-bool isWellFormedUtf8 (const char* bytes, size_t numBytes)
-{
-    return numBytes <= (size_t) std::numeric_limits<int>::max()
-            && juce::CharPointer_UTF8::isValidString (bytes, (int) numBytes);
-}
-
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
-{
-    // A string can carry bytes that are not UTF-8 (JUCE builds one from file
-    // data without checking), and the reader steps past the end of such text.
-    // Only raw bytes are looked at until they are known to be sound.
-    const auto* raw = text.toRawUTF8();
-    if (! isWellFormedUtf8 (raw, std::strlen (raw)))
+    if (utf8 == nullptr || numBytes > maxDocumentBytes)
         return {};
 
-    // Our documents never carry a DTD; refusing one keeps entity definitions
-    // (and any file they might name) out of the reader altogether. JUCE's
-    // reader also loops for ever on a processing instruction inside an
-    // element that is followed by text, and ours only ever have the
-    // declaration at the top.
-    if (text.contains ("<!DOCTYPE") || hasProcessingInstructionAfterDeclaration (text)
-        || nestingDepth (text) > maxDepth)
-        return {};
+    auto* bytes = static_cast<const char*> (utf8);
 
-    return juce::parseXML (text);
-}
+    // The text ends at a zero byte, as it did when JUCE's string read it.
+    if (const auto* zero = std::memchr (bytes, 0, numBytes))
+        numBytes = (size_t) (static_cast<const char*> (zero) - bytes);
 
-std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return {};
-
-    auto* bytes = static_cast<const char*> (data.getData());
-    auto numBytes = data.getSize();
-
-    // Preset files written by other tools may start with a byte-order mark.
+    // Preset files written by other tools may start with a byte-order mark,
+    // and JUCE's reader let whitespace come before the declaration.
     if (numBytes >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
     {
         bytes += 3;
         numBytes -= 3;
     }
+    while (numBytes > 0 && juce::CharacterFunctions::isWhitespace (*bytes))
+    {
+        ++bytes;
+        --numBytes;
+    }
 
-    if (numBytes == 0 || ! isWellFormedUtf8 (bytes, numBytes))
+    // The text is taken as UTF-8 whatever its declaration says; JUCE never
+    // wrote anything else.
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser (XML_ParserCreate ("UTF-8"));
+    if (parser == nullptr || numBytes == 0)
         return {};
-    return parse (juce::String::fromUTF8 (bytes, (int) numBytes));
+
+    TreeBuilder builder (parser.get());
+
+    // One call with the final flag: expat then reports a document that stops
+    // before its root element closes, which JUCE's reader took as complete.
+    if (XML_Parse (parser.get(), bytes, (int) numBytes, XML_TRUE) != XML_STATUS_OK)
+        return {};
+
+    return builder.takeRoot();
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    return parse (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (BoundedFileReader::read (file, data, maxDocumentBytes) != BoundedFileReader::Result::ok)
+        return {};
+    return parse (data.getData(), data.getSize());
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes)
@@ -169,15 +237,6 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, int sizeInBytes
     if (declaredLength <= 0)
         return {};
 
-    const auto* text = static_cast<const char*> (data) + 8;
-    auto length = juce::jmin (sizeInBytes - 8, declaredLength);
-
-    // A truncated or damaged chunk may end inside a multi-byte character or
-    // hold bytes that are not UTF-8 at all; such a chunk is refused rather
-    // than handed to the text decoder.
-    if (! isWellFormedUtf8 (text, (size_t) length))
-        return {};
-
-    return parse (juce::String::fromUTF8 (text, length));
+    return parse (static_cast<const char*> (data) + 8, (size_t) juce::jmin (sizeInBytes - 8, declaredLength));
 }
 } // namespace BoundedXmlParser

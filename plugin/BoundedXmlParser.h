@@ -5,35 +5,38 @@
 #include <memory>
 
 /** Parses stored documents that may come from anywhere (a host chunk, a preset
-    file someone sent) without letting them crash or hang the host. JUCE's XML
-    reader recurses once per nesting level, so a document nested deeply enough
-    would overflow the stack; it expands DTD entities; and it never returns
-    from some processing instructions. Such documents are refused before they
-    reach the reader; ours never need any of it. */
+    file someone sent, the settings file) without letting them crash, hang or
+    exhaust the host. The text goes through expat, which streams without
+    recursion; the element tree is built here from its events with limits of
+    our own. JUCE's writer still writes every document, and the tree built
+    here matches what JUCE's reader made of the same text, so every document
+    saved so far loads as it did.
+
+    A document is refused (nullptr) when it is not well-formed (including one
+    cut off before its end), not UTF-8, nested deeper or larger than the
+    limits below, or when it carries a DTD, entity declarations or a
+    processing instruction: ours never need any of it. */
 namespace BoundedXmlParser
 {
 /** Far deeper than any document of ours (four levels) could need. */
 constexpr int maxDepth = 64;
 
-/** The element nesting depth of an XML text, skipping comments, CDATA,
-    declarations and quoted attribute values; stops counting once the depth
-    passes limit. */
-int nestingDepth (const juce::String& text, int limit = maxDepth);
+/** A full state with all twelve programs is about 35 KB. */
+constexpr size_t maxDocumentBytes = 4 * 1024 * 1024;
 
-/** Whether a processing instruction ("<?...?>") appears anywhere but as the
-    declaration at the very top. */
-bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
+/** Bounds the memory of the tree a document can ask for; ours hold a few
+    hundred elements. */
+constexpr int maxElements = 100000;
 
-/** Whether the bytes are complete, valid UTF-8. */
-bool isWellFormedUtf8 (const char* bytes, size_t numBytes);
-
-/** The parsed document, or nullptr when the text is not valid UTF-8, does
-    not parse, is nested too deeply, or holds a DTD or a processing
-    instruction past the top. */
+/** The parsed document, or nullptr when it is refused. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
-/** The parsed content of a file, as parse; a leading byte-order mark is
-    allowed. Use this, not juce::XmlDocument, for any preset file. */
+/** Parses UTF-8 bytes; a leading byte-order mark is allowed. */
+std::unique_ptr<juce::XmlElement> parse (const void* utf8, size_t numBytes);
+
+/** The parsed content of a file, as parse; the file is read only when it is
+    a regular file of at most maxDocumentBytes. Use this, not
+    juce::XmlDocument, for any stored document. */
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 
 /** Reads the framework's binary state form (a magic number, the text length,

@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache juce-modules-source
+  libexpat1-dev
   fonts-open-sans
   # the user manual: Markdown to groff, groff to PDF
   lowdown groff

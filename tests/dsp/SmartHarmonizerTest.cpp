@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "dsp/SmartHarmonizer.h"
@@ -544,6 +545,80 @@ TEST (SmartHarmonizer, NonFiniteInputSamplesCountAsSilence)
     h.processMono (block.data(), 512);
     for (float s : block)
         ASSERT_TRUE (std::isfinite (s));
+}
+
+TEST (SmartHarmonizer, AHugeFiniteBurstLeavesEveryOutputSampleFiniteAndTheVoicesRecover)
+{
+    // Loud enough to overflow single precision once squared or summed, and
+    // (at 1e38) once the gains are applied; and one loud burst that is still
+    // taken as signal.
+    struct Burst { const char* what; float amplitude; bool alternating; };
+    const Burst bursts[] = {
+        { "1e5", 1.0e5f, true },
+        { "1e30", 1.0e30f, false }, { "1e38", 1.0e38f, false },
+        { "-1e30", -1.0e30f, false }, { "alternating 1e30", 1.0e30f, true },
+        { "largest float", std::numeric_limits<float>::max(), true },
+    };
+    struct Layout { const char* what; bool stereo; float link; };
+    const Layout layouts[] = { { "mono", false, 1.0f }, { "linked", true, 1.0f }, { "unlinked", true, 0.0f } };
+
+    const float rate = 44100.0f;
+    const double inHz = 220.0, expectedHz = 261.63;   // A -> C, a third up in C major
+    const int before = 22050, burstLength = 4096, after = 44100;
+
+    for (const auto& burst : bursts)
+        for (const auto& layout : layouts)
+        {
+            auto settings = voice1Only (thirdUp);
+            settings[P::Harmony1Level] = 1.0f;
+            settings[P::Level] = 1.0f;
+            settings[P::LinkOn] = layout.link;
+
+            std::vector<float> audio = AudioMeasure::sungTone (inHz, rate, before + burstLength + after, 0.5);
+            for (int i = 0; i < burstLength; ++i)
+                audio[(size_t) (before + i)] = burst.alternating && (i % 2) == 1 ? -burst.amplitude : burst.amplitude;
+
+            SmartHarmonizer h;
+            prepare (h, rate, 512, settings);
+            auto right = audio;
+            if (layout.stereo)
+                runStereo (h, audio, right, 512);
+            else
+                runMono (h, audio, 512);
+
+            const auto where = std::string (burst.what) + ", " + layout.what;
+            for (size_t i = 0; i < audio.size(); ++i)
+                ASSERT_TRUE (std::isfinite (audio[i]) && std::isfinite (right[i])) << where << ", sample " << i;
+
+            // A quarter of a second after the burst the harmony is back.
+            const std::vector<float> tail (audio.end() - after + 11025, audio.end());
+            double largest = 0.0;
+            for (float s : tail)
+                largest = std::max (largest, (double) std::abs (s));
+            EXPECT_LT (largest, 10.0) << where;
+            EXPECT_NEAR (AudioMeasure::semitonesBetween (measuredPitch (tail, rate, 0), expectedHz), 0.0, 0.15) << where;
+        }
+}
+
+TEST (SmartHarmonizer, AudioPassedOnUntouchedCarriesNoNanOrInfinity)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> input { 0.25f, nan, -0.5f, inf, -inf, 1.0e30f, 0.125f };
+    const std::vector<float> expected { 0.25f, 0.0f, -0.5f, 0.0f, 0.0f, 1.0e30f, 0.125f };
+
+    SmartHarmonizer switchedOff, unprepared;
+    prepare (switchedOff, 44100.0f, 256, { { P::OnBypass, 0.0f } });
+    prepare (unprepared, 0.0f, 256, {});
+    for (auto* h : { &switchedOff, &unprepared })
+    {
+        auto mono = input, left = input, right = input;
+        h->processMono (mono.data(), (int) mono.size());
+        h->processStereo (left.data(), right.data(), (int) left.size());
+        EXPECT_EQ (mono, expected);
+        EXPECT_EQ (left, expected);
+        EXPECT_EQ (right, expected);
+    }
 }
 
 //==============================================================================

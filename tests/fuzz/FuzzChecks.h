@@ -75,3 +75,27 @@ inline void writeSeedsIfAsked (WriteSeeds&& write)
         std::exit (0);
     }
 }
+
+/** Texts at the edges a lenient reader got wrong, as seeds: nesting far past
+    the depth limit, a tag broken by a stray quote, comments and CDATA left
+    open before deep nesting, and a real document cut short at many points.
+    A mutation or two away from each other, and the dictionary supplies the
+    pieces. */
+inline juce::StringArray hostileSeedTexts (const juce::String& realDocument)
+{
+    const auto deep = juce::String::repeatedString ("<b>", 40000);
+    juce::StringArray texts {
+        "<zorvanPatch><Properties>" + deep,
+        "<zorvanPatch><a '>" + juce::String::repeatedString ("<b>", 8),
+        "<zorvanPatch><a x='1''><b>",
+        "<zorvanPatch><a \"><b><b></b>",
+        "<zorvanPatch><!-- <b>" + juce::String::repeatedString ("<b>", 8),
+        "<zorvanPatch><![CDATA[<b><b>",
+        "<!DOCTYPE z [<!ENTITY a \"&b;&b;\"><!ENTITY b \"x\">]><zorvanPatch>&a;</zorvanPatch>",
+    };
+    const auto length = realDocument.length();
+    for (const int cut : { 1, 2, 3, 5, 8, 13, 21, 34 })
+        texts.add (realDocument.substring (0, length - cut));
+    texts.add (realDocument.substring (0, length / 2));
+    return texts;
+}

@@ -17,6 +17,10 @@ namespace
         corpus.getChildFile ("edited.pcxq").replaceWithText (processor.createStateXml (true)->toString());
         corpus.getChildFile ("full-state.xml").replaceWithText (processor.createStateXml (false)->toString());
 
+        const auto texts = hostileSeedTexts (processor.createStateXml (true)->toString());
+        for (int i = 0; i < texts.size(); ++i)
+            corpus.getChildFile ("hostile-" + juce::String (i) + ".pcxq").replaceWithText (texts[i]);
+
         const juce::File fixtures (CORVANTHIL_FIXTURES_DIR);
         for (const auto& file : fixtures.findChildFiles (juce::File::findFiles, false))
             file.copyFileTo (corpus.getChildFile ("fixture-" + file.getFileName()));

@@ -35,6 +35,21 @@ namespace
             juce::AudioProcessor::copyXmlToBinary (*preset, block);
             writeSeed (corpus, "preset-as-state", block);
         }
+
+        // The same text cut short, once with the length field telling the
+        // truth about the cut and once still claiming the whole.
+        const auto texts = hostileSeedTexts (processor.createStateXml (false)->toString (juce::XmlElement::TextFormat().singleLine()));
+        for (int i = 0; i < texts.size(); ++i)
+        {
+            juce::MemoryOutputStream chunk;
+            chunk.writeInt (0x21324356);
+            chunk.writeInt ((int) texts[i].getNumBytesAsUTF8());
+            chunk << texts[i];
+            writeSeed (corpus, "hostile-" + juce::String (i), chunk.getMemoryBlock());
+        }
+        processor.getStateInformation (block);
+        for (const size_t cut : { 1, 2, 3, 9, 40 })
+            writeSeed (corpus, "truncated-" + juce::String ((int) cut), juce::MemoryBlock (block.getData(), block.getSize() - cut));
     }
 }
 

@@ -28,6 +28,7 @@ fi
 
 if [ "$mode" = run ]; then
   build_dir="$(realpath "$1")" target="$2" seconds="$3"
+  dictionary="$(dirname "$(realpath "$0")")/xml.dict"
   binary="$(find "$build_dir" -type f -name "$target" -perm -u+x | head -n 1)"
   if [ -z "$binary" ]; then
     echo "$target was not built in $build_dir" >&2
@@ -46,8 +47,10 @@ if [ "$mode" = run ]; then
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1"
   cd "$work"
-  "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
-    -timeout=10 -print_final_stats=1 "$corpus"
+  # Inputs may grow past 128 KB: a lenient reader needed about 100 KB of
+  # nesting behind a broken tag to run out of stack.
+  "$binary" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
+    -timeout=10 -print_final_stats=1 -dict="$dictionary" "$corpus"
   exit $?
 fi
 

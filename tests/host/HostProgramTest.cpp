@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -301,5 +303,52 @@ TEST (HostProgram, PresetGoesThroughTheProcessorsLoaderAndForeignOrBrokenOnesAre
         EXPECT_NE (outcome.exitCode, 0) << c.file;
         EXPECT_TRUE (outcome.output.contains (c.messagePart)) << c.file << "\n" << outcome.output;
         EXPECT_FALSE (temp.file ("out.wav").exists()) << c.file;
+    }
+}
+
+TEST (HostProgram, DevicesFifosHugeAndHostileDocumentsAreRefusedWithAMessage)
+{
+    HostTestFolder temp;
+    const auto in = temp.writeWav ("in.wav", { AudioMeasure::sungTone (220.0, 44100.0, 4410, 0.4) }, 44100.0).getFullPathName();
+    const auto out = temp.file ("out.wav").getFullPathName();
+
+    const auto zero = temp.file ("zero.pcxq");
+    ASSERT_EQ (::symlink ("/dev/zero", zero.getFullPathName().toRawUTF8()), 0);
+    const auto fifo = temp.file ("fifo.state");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto large = temp.file ("large.pcxq");
+    ASSERT_TRUE (large.replaceWithText (juce::String::repeatedString (" ", 5 * 1024 * 1024)));
+
+    // A preset and a state whose tag ends at a stray quote for a lenient
+    // reader, followed by nesting far past any stack.
+    const auto hostileText = "<zorvanPatch><a '>" + juce::String::repeatedString ("<b>", 120000);
+    const auto hostilePreset = temp.file ("hostile.pcxq");
+    ASSERT_TRUE (hostilePreset.replaceWithText (hostileText));
+    const auto hostileState = temp.file ("hostile.state");
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356);
+        chunk.writeInt ((int) hostileText.getNumBytesAsUTF8());
+        chunk << hostileText;
+        ASSERT_TRUE (hostileState.replaceWithData (chunk.getData(), chunk.getDataSize()));
+    }
+
+    struct Case { const char* option; juce::File file; const char* messagePart; };
+    const Case cases[] = {
+        { "--preset",   zero,          "not a regular file" },
+        { "--state-in", zero,          "not a regular file" },
+        { "--state-in", fifo,          "not a regular file" },
+        { "--preset",   large,         "larger than 4 MB" },
+        { "--preset",   hostilePreset, "not a readable XML document" },
+        { "--state-in", hostileState,  "not a saved plug-in state" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto outcome = runHost ({ "render", in, out, c.option, c.file.getFullPathName() });
+        const auto what = juce::String (c.option) + " " + c.file.getFileName();
+        EXPECT_NE (outcome.exitCode, 0) << what << "\n" << outcome.output;
+        EXPECT_TRUE (outcome.output.contains (c.messagePart)) << what << "\n" << outcome.output;
+        EXPECT_EQ (outcome.output.trim().indexOfChar ('\n'), -1) << what << ": one line\n" << outcome.output;
+        EXPECT_FALSE (juce::File (out).exists()) << what;
     }
 }

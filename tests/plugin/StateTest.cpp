@@ -1,9 +1,11 @@
 #include "ProcessorFixture.h"
 #include "ScopedProductRoots.h"
+#include "plugin/BoundedFileReader.h"
 #include "plugin/BoundedXmlParser.h"
 #include "plugin/ProductInfo.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace
 {
@@ -414,24 +416,6 @@ TEST (State, HostileChunksNeverCrashOrLeaveBadValues)
     }
 }
 
-TEST (State, NestingDepthIsMeasuredPastQuotesAndComments)
-{
-    struct Case { const char* text; int depth; };
-    const Case cases[] = {
-        { "<a/>", 1 },
-        { "<a><b><c/></b></a>", 3 },
-        { "<a x=\"/>/>/>\"><b/></a>", 2 },
-        { "<a><!-- <b><c><d> --><b/></a>", 2 },
-        { "<?xml version=\"1.0\"?><a><![CDATA[<b><c>]]></a>", 1 },
-        { "<a><a><a><a>", 4 },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (BoundedXmlParser::nestingDepth (c.text), c.depth) << c.text;
-
-    const auto deep = juce::String::repeatedString ("<a>", 100) + juce::String::repeatedString ("</a>", 100);
-    EXPECT_EQ (BoundedXmlParser::parse (deep), nullptr);
-}
-
 TEST (State, DocumentsTheReaderCannotFinishAreRefused)
 {
     struct Case { const char* text; bool parses; };
@@ -507,5 +491,222 @@ TEST (State, StoredDocumentsOfEarlierSessionsKeepLoading)
         EXPECT_TRUE (processor.lowpassDryIn->get());
         EXPECT_FALSE (processor.isPresetModified (document.get()));
     }
+}
+//==============================================================================
+juce::String reserialised (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().withoutHeader());
+}
+
+/** A state unlike a fresh one in every part a restore touches. */
+void makeDistinct (PavloreCorvanthilAudioProcessor& processor)
+{
+    processor.setCurrentProgram (5);
+    processor.switchPage (1);
+    processor.key->setValueNotifyingHost (0.5f);
+    processor.dryLevel->setValueNotifyingHost (0.125f);
+    processor.programs[5].presetPath[1] = "Distinct.pcxq";
+    processor.uiScale = 1.25f;
+}
+
+/** Every shape of the stray-quote family: the tag ends at the quote for a
+    lenient reader, which then recurses into the children. */
+juce::StringArray strayQuoteDocuments (int levels)
+{
+    const auto children = juce::String::repeatedString ("<b>", levels);
+    juce::StringArray documents;
+    for (const auto* opening : { "<a '>", "<a \">", "<a x='1''>", "<a x=\"1\"\">", "<a x='>" })
+        documents.add ("<zorvanPatch>" + juce::String (opening) + children);
+    // The same after an unclosed comment and an unclosed CDATA section.
+    documents.add ("<zorvanPatch><!-- " + children);
+    documents.add ("<zorvanPatch><![CDATA[" + children);
+    return documents;
+}
+
+//==============================================================================
+TEST (State, TreesMatchWhatJucesReaderBuilt)
+{
+    // Every document saved so far was read by JUCE's reader; the new reader
+    // must build the same tree from it, down to attribute order and text.
+    juce::StringArray documents;
+    for (const auto& file : fixtures.findChildFiles (juce::File::findFiles, false))
+        documents.add (file.loadFileAsString());
+
+    PavloreCorvanthilAudioProcessor processor;
+    makeDistinct (processor);
+    processor.programs[5].presetPath[1] = "Group\\Name & <odd> \"quoted\" 'single'.pcxq";
+    processor.programs[6].presetPath[0] = juce::String::fromUTF8 ("Tab\there, new\nline, \xc3\xa9t\xc3\xa9 \xe2\x99\xab.pcxq");
+    documents.add (processor.createStateXml (false)->toString());
+    documents.add (processor.createStateXml (true)->toString());
+    documents.add (processor.createStateXml (false)->toString (juce::XmlElement::TextFormat().singleLine()));
+
+    // Shapes the writer does not make but hand-edited files may hold.
+    documents.addArray ({
+        "<a>\n  <b x=\"1\" y='2' z=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;\"/>\n  text with  spaces \n</a>",
+        "<a>  leading and trailing  <b/>  second run </a>",
+        "<a>one<!-- dropped -->two<b/><!-- only comment --><c>  </c></a>",
+        "<a><![CDATA[ raw <b> & ]]><![CDATA[]]>after</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\nline\r\nbreaks\r\n</a>\r\n",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a v=\"1\"/>",
+        "\n  <a xmlns:z=\"urn:z\" z:x=\"1\"><z:b/></a>",
+    });
+    documents.add (juce::String::fromUTF8 ("<a b=\"\xc3\xa9\">\xe2\x99\xab</a>"));
+
+    for (const auto& text : documents)
+    {
+        const auto expected = juce::parseXML (text);
+        const auto actual = BoundedXmlParser::parse (text);
+        ASSERT_NE (expected, nullptr) << text;
+        ASSERT_NE (actual, nullptr) << text;
+        EXPECT_EQ (reserialised (*actual), reserialised (*expected)) << text;
+        EXPECT_TRUE (actual->isEquivalentTo (expected.get(), false)) << text;
+    }
+}
+
+TEST (State, DocumentsTheReaderRefuses)
+{
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "truncated after a closing tag's start", "<a><b/></" },
+        { "truncated inside the root", "<a><b/>" },
+        { "not well-formed", "<a><b></a></b>" },
+        { "junk after the root", "<a/><b/>" },
+        { "DTD", "<!DOCTYPE a><a/>" },
+        { "entity expansion", "<!DOCTYPE a [<!ENTITY x \"&y;&y;\"><!ENTITY y \"z\">]><a>&x;</a>" },
+        { "external entity", "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>" },
+        { "undefined entity", "<a>&nbsp;</a>" },
+        { "processing instruction inside", "<a><?pi?>text</a>" },
+        { "duplicate attribute", "<a x=\"1\" x=\"2\"/>" },
+        { "empty", "" },
+        { "whitespace only", " \n " },
+        { "nested past the limit", juce::String::repeatedString ("<a>", BoundedXmlParser::maxDepth + 1)
+                                       + juce::String::repeatedString ("</a>", BoundedXmlParser::maxDepth + 1) },
+        { "too many elements", "<a>" + juce::String::repeatedString ("<b/>", BoundedXmlParser::maxElements + 1) + "</a>" },
+        { "larger than the limit", "<a>" + juce::String::repeatedString ("x", (int) BoundedXmlParser::maxDocumentBytes) + "</a>" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (BoundedXmlParser::parse (c.text), nullptr) << c.what;
+
+    const char invalidUtf8[] = "<a>\xff\xfe</a>";
+    EXPECT_EQ (BoundedXmlParser::parse (invalidUtf8, sizeof (invalidUtf8) - 1), nullptr);
+    const char cutCharacter[] = "<a>\xc3</a>";
+    EXPECT_EQ (BoundedXmlParser::parse (cutCharacter, sizeof (cutCharacter) - 1), nullptr);
+
+    const auto deepest = juce::String::repeatedString ("<a>", BoundedXmlParser::maxDepth)
+                         + juce::String::repeatedString ("</a>", BoundedXmlParser::maxDepth);
+    EXPECT_NE (BoundedXmlParser::parse (deepest), nullptr);
+}
+
+TEST (State, StrayQuotesAndUnclosedSectionsBeforeDeepNestingAreRefused)
+{
+    ScopedProductRoots roots;
+    const auto presetFile = roots.root.getChildFile ("hostile.pcxq");
+
+    for (const auto& text : strayQuoteDocuments (120000))
+    {
+        const auto what = text.substring (0, 40);
+        EXPECT_EQ (BoundedXmlParser::parse (text), nullptr) << what;
+
+        // Through every caller's door: host state, program state, preset file.
+        PavloreCorvanthilAudioProcessor processor;
+        makeDistinct (processor);
+        const auto before = saveState (processor);
+
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("placeholder"), chunk);
+        chunk.setSize (8);
+        chunk.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        static_cast<juce::uint32*> (chunk.getData())[1] = (juce::uint32) text.getNumBytesAsUTF8();
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (saveState (processor), before) << what;
+
+        ASSERT_TRUE (presetFile.replaceWithText (text));
+        EXPECT_EQ (BoundedXmlParser::parse (presetFile), nullptr) << what;
+    }
+}
+
+TEST (State, ATruncatedStateLeavesThePluginExactlyAsItWas)
+{
+    PavloreCorvanthilAudioProcessor writer;
+    writer.setCurrentProgram (7);
+    writer.switchPage (1);
+    writer.harmony1Note->setValueNotifyingHost (0.25f);
+    writer.programs[7].presetPath[1] = "Written.pcxq";
+    const auto full = saveState (writer);
+    const auto textLength = (int) full.getSize() - 9;   // magic, length, text, terminating zero
+
+    PavloreCorvanthilAudioProcessor processor;
+    makeDistinct (processor);
+    const auto before = saveState (processor);
+
+    // Cut everywhere near the end (where a lenient reader accepted the cut)
+    // and at a spread of points before it; the length field either tells the
+    // truth about the cut text or still claims the whole.
+    std::vector<int> cuts;
+    for (int cut = 1; cut <= 64; ++cut)
+        cuts.push_back (textLength - cut);
+    for (int cut = 8; cut < textLength - 64; cut += 211)
+        cuts.push_back (cut);
+
+    for (const int keep : cuts)
+        for (const bool lengthTellsTheCut : { true, false })
+        {
+            juce::MemoryBlock truncated (full.getData(), (size_t) (8 + keep));
+            if (lengthTellsTheCut)
+                static_cast<juce::uint32*> (truncated.getData())[1] = (juce::uint32) keep;
+
+            processor.setStateInformation (truncated.getData(), (int) truncated.getSize());
+            ASSERT_EQ (saveState (processor), before) << "kept " << keep << " of " << textLength << " bytes";
+        }
+
+    processor.setStateInformation (full.getData(), (int) full.getSize());
+    EXPECT_EQ (saveState (processor), full) << "the whole state still restores";
+}
+
+TEST (State, OnlyRegularFilesUpToTheLimitAreRead)
+{
+    ScopedProductRoots roots;
+    const auto folder = roots.root;
+    const auto regular = folder.getChildFile ("regular.pcxq");
+    ASSERT_TRUE (regular.replaceWithText ("<zorvanPatch/>"));
+
+    const auto linkTo = [&] (const juce::String& name, const juce::String& target)
+    {
+        const auto link = folder.getChildFile (name);
+        EXPECT_EQ (::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0) << name;
+        return link;
+    };
+    const auto fifo = folder.getChildFile ("fifo.pcxq");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto large = folder.getChildFile ("large.pcxq");
+    ASSERT_TRUE (large.replaceWithText (juce::String::repeatedString (" ", 5 * 1024 * 1024)));
+
+    using R = BoundedFileReader::Result;
+    struct Case { const char* what; juce::File file; R result; };
+    const Case cases[] = {
+        { "regular file", regular, R::ok },
+        { "link to a regular file", linkTo ("link.pcxq", regular.getFullPathName()), R::ok },
+        { "link to /dev/zero", linkTo ("zero.pcxq", "/dev/zero"), R::notRegularFile },
+        { "/dev/zero itself", juce::File ("/dev/zero"), R::notRegularFile },
+        { "FIFO without a writer", fifo, R::notRegularFile },
+        { "folder", folder, R::notRegularFile },
+        { "missing", folder.getChildFile ("missing.pcxq"), R::missing },
+        { "dangling link", linkTo ("dangling.pcxq", folder.getChildFile ("gone").getFullPathName()), R::missing },
+        { "over the limit", large, R::tooLarge },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock data;
+        EXPECT_EQ (BoundedFileReader::read (c.file, data, BoundedXmlParser::maxDocumentBytes), c.result) << c.what;
+        EXPECT_EQ (BoundedXmlParser::parse (c.file) != nullptr, c.result == R::ok) << c.what;
+        if (c.result != R::ok)
+            EXPECT_EQ (data.getSize(), 0u) << c.what;
+    }
+
+    juce::MemoryBlock data;
+    EXPECT_EQ (BoundedFileReader::read (regular, data, 4), R::tooLarge);
+    EXPECT_EQ (BoundedFileReader::describe (R::tooLarge, BoundedXmlParser::maxDocumentBytes), "larger than 4 MB");
 }
 } // namespace

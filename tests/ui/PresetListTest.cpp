@@ -181,13 +181,17 @@ TEST_F (PresetWindow, ARefusedPresetChangesNothingAndKeepsTheName)
     // stack ran out, or never return from.
     presetFolder().getChildFile ("Deep.pcxq").replaceWithText ("<zorvanPatch><Properties>" + juce::String::repeatedString ("<a>", 300000));
     presetFolder().getChildFile ("Instruction.pcxq").replaceWithText ("<zorvanPatch><Properties><?x?>t</Properties></zorvanPatch>");
+    // A tag that a lenient reader ends at the stray quote, then recurses on.
+    presetFolder().getChildFile ("StrayQuote.pcxq").replaceWithText ("<zorvanPatch><a '>" + juce::String::repeatedString ("<b>", 120000));
+    // A device would be read until memory runs out.
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (presetFolder().getChildFile ("Zero.pcxq"), true));
     list().refreshPresetList();
 
     p.setParameterValue (2, 0.9f); // a live edit the refused loads must not touch
     const auto live = liveValues (p);
     const auto path = Access::activePresetPath (p);
 
-    for (const auto* name : { "Foreign", "Broken", "Empty", "Deep", "Instruction" })
+    for (const auto* name : { "Foreign", "Broken", "Empty", "Deep", "Instruction", "StrayQuote", "Zero" })
     {
         choose (name);
         EXPECT_EQ (liveValues (p), live) << name;
