@@ -621,12 +621,12 @@ void ValidationChecks::allocations (Context& context)
                 ++hostAllocations;
                 continue;
             }
-            const auto functions = StackSymbols::describe (stack.frames, stack.numFrames);
-            if (const auto* entry = KnownWrapperAllocations::explain (functions))
+            if (const auto* entry = KnownWrapperAllocations::explain (StackSymbols::describePlugin (stack.frames, stack.numFrames)))
             {
                 ++known[entry->explanation];
                 continue;
             }
+            const auto functions = StackSymbols::describe (stack.frames, stack.numFrames);
             ++unexplained;
             // Skip the allocator's own frames and name the code that asked.
             juce::StringArray callers;

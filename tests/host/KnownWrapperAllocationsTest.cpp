@@ -1,0 +1,74 @@
+// The validator's recognition of the framework wrappers' own allocations,
+// fed with the plug-in frames of stacks recorded from the built bundles
+// (innermost first). An optimised build inlines the allocating functions into
+// the wrapper; a build with debug information names them as inlined frames.
+#include "validator/KnownWrapperAllocations.h"
+
+#include <gtest/gtest.h>
+
+TEST (KnownWrapperAllocations, KnowsTheWrappersOwnAllocationsWhateverTheCompilerInlined)
+{
+    struct Case { const char* build; juce::StringArray stack; bool known; };
+    const Case cases[] = {
+        { "VST3, RelWithDebInfo: the channel mapping copy, inlined frames named",
+          { "__gnu_cxx::new_allocator<int>::allocate(unsigned long, void const*)",
+            "std::vector<int, std::allocator<int> >::vector(std::vector<int, std::allocator<int> > const&)",
+            "juce::ChannelMapping::ChannelMapping(juce::ChannelMapping const&)",
+            "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)",
+            "juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)" }, true },
+        { "VST3, Release: everything inlined into the wrapper",
+          { "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)",
+            "juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)" }, true },
+        { "VST3, Debug: every function a frame of its own",
+          { "std::vector<float*, std::allocator<float*> >::_M_realloc_insert(...)",
+            "std::vector<float*, std::allocator<float*> >::push_back(float* const&)",
+            "juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)",
+            "juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)" }, true },
+        { "LV2: the buffer regrown",
+          { "juce::AudioBuffer<float>::allocateData()", "juce::AudioBuffer<float>::setSize(int, int, bool, bool, bool)",
+            "juce::lv2_client::LV2PluginInstance::run(unsigned int)", "juce::lv2_client::RecallFeature::RecallFeature()::{lambda(void*, unsigned int)#1}::_FUN(void*, unsigned int)" }, true },
+
+        { "the plug-in's processBlock allocates (Release: the vector inlined into it)",
+          { "ValidatorProbeProcessor::processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&)",
+            "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)" }, false },
+        { "the plug-in's processBlock allocates (debug information: the vector named)",
+          { "std::vector<float, std::allocator<float> >::vector(unsigned long, std::allocator<float> const&)",
+            "ValidatorProbeProcessor::processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&)",
+            "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)" }, false },
+        { "framework code called from the plug-in's processBlock",
+          { "juce::AudioBuffer<float>::setSize(int, int, bool, bool, bool)",
+            "PavloreCorvanthilAudioProcessor::processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&)",
+            "juce::lv2_client::LV2PluginInstance::run(unsigned int)" }, false },
+        { "another function of the plug-in that the wrapper calls",
+          { "juce::String::preallocateBytes(unsigned long)",
+            "PavloreCorvanthilAudioProcessor::parameterValueChanged(int, float)",
+            "juce::AudioProcessorParameter::sendValueChangedMessageToListeners(float)",
+            "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)" }, false },
+        { "a nameless frame of the plug-in could be its own code",
+          { "??", "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)" }, false },
+        { "the framework's own processBlock variants count as processing",
+          { "juce::AudioProcessor::processBlockBypassed(juce::AudioBuffer<float>&, juce::MidiBuffer&)",
+            "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&, juce::Array<float*, juce::DummyCriticalSection, 0>&)" }, false },
+        { "no wrapper function on the stack",
+          { "juce::ChannelMapping::ChannelMapping(juce::ChannelMapping const&)", "juce::JuceVST3Component::process(Steinberg::Vst::ProcessData&)" }, false },
+        { "a function whose name merely contains the wrapper's",
+          { "my::juce::JuceVST3Component::processAudioLater()" }, false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (KnownWrapperAllocations::explain (c.stack) != nullptr, c.known) << c.build;
+}
+
+TEST (KnownWrapperAllocations, ReadsTheBareQualifiedNameOfADemangledFunction)
+{
+    struct Case { const char* demangled; const char* name; };
+    const Case cases[] = {
+        { "void juce::JuceVST3Component::processAudio<float>(Steinberg::Vst::ProcessData&)", "juce::JuceVST3Component::processAudio" },
+        { "std::vector<float*, std::allocator<float*> >::push_back(float* const&)",         "std::vector::push_back" },
+        { "operator new(unsigned long)",                                                     "operator new" },
+        { "Foo::bar<juce::String>(int)",                                                     "Foo::bar" },
+        { "(anonymous namespace)::helper(int)",                                              "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (KnownWrapperAllocations::qualifiedName (c.demangled), juce::String (c.name)) << c.demangled;
+}
