@@ -25,17 +25,11 @@ namespace
         std::unique_ptr<juce::InputStream> inner;
     };
 
-    juce::AudioFormatManager& formats()
+    void registerFormats (juce::AudioFormatManager& formats)
     {
-        static juce::AudioFormatManager manager = []
-        {
-            juce::AudioFormatManager m;
-            m.registerFormat (new juce::WavAudioFormat(), true);
-            m.registerFormat (new juce::AiffAudioFormat(), false);
-            m.registerFormat (new juce::FlacAudioFormat(), false);
-            return m;
-        }();
-        return manager;
+        formats.registerFormat (new juce::WavAudioFormat(), true);
+        formats.registerFormat (new juce::AiffAudioFormat(), false);
+        formats.registerFormat (new juce::FlacAudioFormat(), false);
     }
 
     /** The frames an uncompressed file can really hold after its data start;
@@ -74,8 +68,10 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         return nullptr;
     }
 
+    juce::AudioFormatManager formats;
+    registerFormats (formats);
     auto* stream = new SeekRecordingStream (std::move (fileStream));
-    std::unique_ptr<juce::AudioFormatReader> reader (formats().createReaderFor (std::unique_ptr<juce::InputStream> (stream)));
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::unique_ptr<juce::InputStream> (stream)));
     if (reader == nullptr)
     {
         error = "cannot read " + path + ": not a WAV file, nor an AIFF or FLAC file";

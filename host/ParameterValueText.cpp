@@ -109,7 +109,7 @@ bool ParameterValueText::toNormalised (juce::AudioProcessorParameter& parameter,
 juce::String ParameterValueText::describeValues (juce::AudioProcessorParameter& parameter)
 {
     const auto texts = choiceTexts (parameter);
-    if (texts.isNotEmpty())
+    if (! texts.isEmpty())
         return juce::String (texts.size()) + " choices: " + texts.joinIntoString (" | ");
 
     const auto range = rangeOf (parameter);

@@ -1,5 +1,6 @@
 #include "RenderSession.h"
 
+#include "AudioFileIO.h"
 #include "AudioInput.h"
 #include "AutomationThread.h"
 #include "ChannelLayout.h"

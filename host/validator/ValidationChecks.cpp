@@ -8,6 +8,7 @@
 #include "StackSymbols.h"
 
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <random>
 #include <thread>
@@ -621,7 +622,11 @@ void ValidationChecks::allocations (Context& context)
                 ++hostAllocations;
                 continue;
             }
-            if (const auto* entry = KnownWrapperAllocations::explain (StackSymbols::describePlugin (stack.frames, stack.numFrames)))
+            const auto pluginFrames = StackSymbols::describePlugin (stack.frames, stack.numFrames);
+            // When a framework update changes the wrappers, this shows the stacks to recognise.
+            if (juce::SystemStats::getEnvironmentVariable ("CORVANTHIL_VALIDATE_SHOW_STACKS", {}).isNotEmpty())
+                std::cerr << "allocation stack in the plug-in:\n  " << pluginFrames.joinIntoString ("\n  ") << std::endl;
+            if (const auto* entry = KnownWrapperAllocations::explain (pluginFrames))
             {
                 ++known[entry->explanation];
                 continue;
