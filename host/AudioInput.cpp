@@ -85,9 +85,9 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     }
     if (! (reader->sampleRate >= lowestRate && reader->sampleRate <= highestRate))
     {
-        error = "cannot read " + path + ": a sample rate of " + juce::String (reader->sampleRate, 0)
-              + " Hz is outside what a host runs at (" + juce::String (lowestRate, 0) + " to "
-              + juce::String (highestRate, 0) + " Hz)";
+        error = "cannot read " + path + ": a sample rate of " + juce::String ((juce::int64) reader->sampleRate)
+              + " Hz is outside what a host runs at (" + juce::String ((juce::int64) lowestRate) + " to "
+              + juce::String ((juce::int64) highestRate) + " Hz)";
         return nullptr;
     }
 
