@@ -28,7 +28,8 @@ namespace
     bool isPluginBinary (const char* path)
     {
         static const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-        const auto binary = juce::File (juce::String::fromUTF8 (path)).getFullPathName();
+        // The program's own path is as it was started, possibly relative.
+        const auto binary = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path)).getFullPathName();
         return binary != self && ! binary.startsWith ("/lib/") && ! binary.startsWith ("/lib64/")
             && ! binary.startsWith ("/usr/lib/") && ! binary.startsWith ("/usr/lib64/");
     }
