@@ -7,6 +7,10 @@
     normalised `value`, or what `valueText` means to it when that is given. */
 struct AutomationEvent
 {
+    AutomationEvent() = default;
+    AutomationEvent (juce::int64 position, juce::String name, float normalised, juce::String text = {})
+        : sample (position), parameterName (std::move (name)), value (normalised), valueText (std::move (text)) {}
+
     juce::int64 sample = 0;
     juce::String parameterName;
     float value = 0.0f;

@@ -7,6 +7,10 @@
     means to the parameter (read once the plug-in is there to ask). */
 struct ParameterSetting
 {
+    ParameterSetting() = default;
+    ParameterSetting (juce::String name, float normalised, juce::String text = {})
+        : parameterName (std::move (name)), value (normalised), valueText (std::move (text)) {}
+
     juce::String parameterName;
     float value = 0.0f;
     juce::String valueText;
