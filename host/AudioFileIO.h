@@ -2,27 +2,63 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-/** Reading the input and writing the output of a render. Writes go to a
-    temporary file beside the target that replaces it only once it is
-    complete, so a failed run never leaves a half-written file behind. */
+/** Writing what a render produces. Every file is written to a temporary file
+    beside its target, flushed and checked for a failed write (a full disk
+    included), and only then moved over the target, so a failed run never
+    leaves a short or half-written file behind. */
 class AudioFileIO
 {
 public:
-    struct Audio
+    /** One file being written beside its target. */
+    class CheckedFile
     {
-        juce::AudioBuffer<float> samples;
-        double sampleRate = 0.0;
+    public:
+        explicit CheckedFile (const juce::File& target);
+        ~CheckedFile();
+
+        /** False with a message when the temporary file cannot be made. */
+        bool open (juce::String& error);
+        juce::OutputStream& stream() noexcept;
+
+        /** Flushes and checks that every byte reached the disk; then the
+            stream is closed. False with a message otherwise. */
+        bool finish (juce::String& error);
+
+        /** Moves the finished file over the target. */
+        bool replaceTarget (juce::String& error);
+
+    private:
+        class Stream;
+
+        juce::File target;
+        juce::TemporaryFile temporary;
+        std::unique_ptr<Stream> output;
     };
 
-    /** Reads any WAV file; false with a message when it cannot. */
-    static bool readWav (const juce::File& file, Audio& audio, juce::String& error);
+    /** A 32-bit float WAV written block by block. */
+    class FloatWavWriter
+    {
+    public:
+        FloatWavWriter (const juce::File& target, double sampleRate, int numChannels);
+        ~FloatWavWriter();
 
-    /** Writes 32-bit float WAV. */
-    static bool writeFloatWav (const juce::File& file, const Audio& audio, juce::String& error);
+        bool open (juce::String& error);
+        bool write (const juce::AudioBuffer<float>& block, int numSamples);
+        /** Completes the header and checks the whole file. */
+        bool finish (juce::String& error);
+        bool replaceTarget (juce::String& error) { return file.replaceTarget (error); }
 
-    static bool writeBytes (const juce::File& file, const juce::MemoryBlock& bytes, juce::String& error);
+    private:
+        CheckedFile file;
+        double sampleRate;
+        int numChannels;
+        std::unique_ptr<juce::AudioFormatWriter> writer;
+    };
 
     /** False with a message when `file` cannot become a file (a folder, or
         its folder is missing). */
     static bool checkWritableTarget (const juce::File& file, juce::String& error);
+
+    /** Whether two paths name the same file on disk, through links included. */
+    static bool isSameFile (const juce::File& a, const juce::File& b);
 };

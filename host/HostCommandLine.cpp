@@ -2,6 +2,7 @@
 
 #include "ChannelLayout.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -18,24 +19,40 @@ namespace
         return command;
     }
 
-    // NAME=VALUE with VALUE a normalised value.
+    // NAME=VALUE. What VALUE means depends on the parameter, so it is kept as
+    // text and read once the plug-in is there; a plain normalised number is
+    // also kept as the value itself.
     bool parseSetting (const juce::String& text, ParameterSetting& setting, juce::String& error)
     {
-        const int equals = text.lastIndexOfChar ('=');
-        if (equals <= 0)
+        const int equals = text.indexOfChar ('=');
+        setting.parameterName = text.substring (0, juce::jmax (0, equals)).trim();
+        setting.valueText = text.substring (equals + 1).trim();
+        if (equals <= 0 || setting.parameterName.isEmpty() || setting.valueText.isEmpty())
         {
             error = "expected NAME=VALUE, got \"" + text + "\"";
             return false;
         }
 
-        setting.parameterName = text.substring (0, equals).trim();
-        const auto valueText = text.substring (equals + 1).trim();
-        if (! HostCommandLine::parseUnitValue (valueText, setting.value))
-        {
-            error = "the value of " + setting.parameterName + " must be a number from 0 to 1, got \"" + valueText + "\"";
-            return false;
-        }
+        if (! HostCommandLine::parseUnitValue (setting.valueText, setting.value))
+            setting.value = 0.0f;
         return true;
+    }
+
+    // Every option; all but --bypass are followed by a value.
+    constexpr const char* optionNames[] = {
+        "--layout", "--block", "--set", "--at", "--program", "--state-in", "--state-out", "--preset",
+        "--bypass", "--bypass-at",
+    };
+
+    bool isKnownOption (const juce::String& name)
+    {
+        return std::any_of (std::begin (optionNames), std::end (optionNames),
+                            [&] (const char* known) { return name == known; });
+    }
+
+    bool asksForHelp (const juce::String& argument)
+    {
+        return argument == "--help" || argument == "-h";
     }
 }
 
@@ -74,11 +91,14 @@ juce::String HostCommandLine::usage()
 {
     return "usage:\n"
            "  corvanthil-host describe\n"
-           "  corvanthil-host render IN.wav|demo OUT.wav [options]\n"
+           "  corvanthil-host render IN|demo OUT.wav [options]\n"
+           "  corvanthil-host --help\n"
+           "IN is a WAV, AIFF or FLAC file, or demo for the built-in phrase; OUT is written as\n"
+           "32-bit float WAV at IN's rate, and never over IN itself.\n"
            "options:\n"
            "  --layout mono|mono-stereo|stereo   channel layout (default: from IN's channel count)\n"
            "  --block N[,N...]                   block sizes, cycled (default 512)\n"
-           "  --set NAME=VALUE                   set a parameter (normalised 0..1) before preparation\n"
+           "  --set NAME=VALUE                   set a parameter before preparation\n"
            "  --at SAMPLE:NAME=VALUE             automation before the block that contains SAMPLE\n"
            "  --program N                        select a program before preparation\n"
            "  --state-in FILE                    restore a saved state chunk first\n"
@@ -86,7 +106,14 @@ juce::String HostCommandLine::usage()
            "  --preset FILE                      load a preset document before preparation\n"
            "  --bypass                           master bypass on for the whole render\n"
            "  --bypass-at SAMPLE                 master bypass on from the block that contains SAMPLE\n"
-           "Before preparation the order is: state, preset, program, single values.\n";
+           "Before preparation the order is: state, preset, program, single values.\n"
+           "A VALUE is read as, in this order:\n"
+           "  the parameter's own text, as describe lists it: key=D, scale=\"Aeolian (Minor)\",\n"
+           "    harmony1Note=+5th, linkOn=Off (case does not matter where that is unambiguous);\n"
+           "  a number from 0 to 1: the normalised value, for every parameter (key=0.5 is F#,\n"
+           "    key=1 is B); for the number parameters that is also their plain value;\n"
+           "  for a choice, a whole number from 2 up: the index of the choice counted from 0\n"
+           "    (key=2 is D, harmony1Note=12 is +5th); name the first two by their texts.\n";
 }
 
 HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
@@ -95,7 +122,7 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
         return refuse ("no command given");
 
     const auto& verb = arguments[0];
-    if (verb == "help" || verb == "--help" || verb == "-h")
+    if (verb == "help" || std::any_of (arguments.begin(), arguments.end(), asksForHelp))
         return {};
 
     if (verb == "describe")
@@ -107,6 +134,8 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
         return command;
     }
 
+    if (verb.startsWith ("-"))
+        return refuse ("unknown option \"" + verb + "\" (a command comes first: describe or render)");
     if (verb != "render")
         return refuse ("unknown command \"" + verb + "\"");
 
@@ -124,6 +153,9 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
             positional.add (argument);
             continue;
         }
+
+        if (! isKnownOption (argument))
+            return refuse ("unknown option \"" + argument + "\"");
 
         if (argument == "--bypass")
         {
@@ -176,6 +208,7 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
                 return refuse ("--at: " + error);
             event.parameterName = setting.parameterName;
             event.value = setting.value;
+            event.valueText = setting.valueText;
             options.automation.push_back (event);
         }
         else if (argument == "--program")
@@ -193,12 +226,10 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
         else if (argument == "--state-in")   options.stateIn = value;
         else if (argument == "--state-out")  options.stateOut = value;
         else if (argument == "--preset")     options.preset = value;
-        else
-            return refuse ("unknown option \"" + argument + "\"");
     }
 
     if (positional.size() != 2)
-        return refuse ("render needs exactly an input (a WAV file or demo) and an output WAV file");
+        return refuse ("render needs exactly an input (an audio file or demo) and an output WAV file");
 
     options.input = positional[0];
     options.output = positional[1];

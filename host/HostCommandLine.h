@@ -4,8 +4,8 @@
 
 /** Turns the arguments of `corvanthil-host` into a HostCommand. Only the form
     of the line is checked here (numbers, ranges, known options); whether a
-    file exists or a parameter name is known is decided when the plug-in is
-    there to ask. */
+    file exists, a parameter name is known or a value means something to its
+    parameter is decided when the plug-in is there to ask. */
 class HostCommandLine
 {
 public:

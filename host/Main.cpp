@@ -13,9 +13,10 @@ namespace
         return std::unique_ptr<juce::AudioProcessor> (createPluginFilter());
     }
 
+    // One line a user can act on; the usage itself only when asked for.
     int fail (const juce::String& message)
     {
-        std::cerr << "corvanthil-host: " << message << std::endl;
+        std::cerr << "corvanthil-host: " << message << " (run corvanthil-host --help for the usage)" << std::endl;
         return 1;
     }
 }
@@ -28,10 +29,7 @@ int main (int argc, char* argv[])
 
     const auto command = HostCommandLine::parse (arguments);
     if (command.error.isNotEmpty())
-    {
-        std::cerr << HostCommandLine::usage();
         return fail (command.error);
-    }
 
     // The plug-in expects what a host process has: a message thread (this one)
     // and the framework initialised on it.
@@ -53,6 +51,7 @@ int main (int argc, char* argv[])
             juce::String error;
             if (! session.run (command.render, error))
                 return fail (error);
+            std::cout << session.summary() << std::endl;
             return 0;
         }
     }

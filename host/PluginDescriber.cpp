@@ -2,6 +2,7 @@
 
 #include "ChannelLayout.h"
 #include "ParameterLookup.h"
+#include "ParameterValueText.h"
 
 juce::String PluginDescriber::describe (const ProcessorFactory& factory)
 {
@@ -25,6 +26,13 @@ juce::String PluginDescriber::describe (const ProcessorFactory& factory)
     for (const auto& layout : ChannelLayout::candidates())
         text << "  " << layout.arrowText() << "  "
              << (processor->checkBusesLayoutSupported (layout.busesLayout()) ? "accepted" : "refused") << "\n";
+
+    // After the lines above, which other tools read as they stand: what each
+    // parameter takes, in the texts that --set accepts.
+    text << "values:\n";
+    for (auto* parameter : parameters)
+        text << "  " << parameter->getName (ParameterLookup::longestText) << ": "
+             << ParameterValueText::describeValues (*parameter) << "\n";
 
     return text;
 }

@@ -1,27 +1,27 @@
 #include "RenderSession.h"
 
+#include "AudioFileIO.h"
+#include "AudioInput.h"
 #include "AutomationThread.h"
 #include "ChannelLayout.h"
 #include "DemoPhrase.h"
 #include "ParameterLookup.h"
+#include "ParameterValueText.h"
 #include "PluginWrapper.h"
 
 #include "plugin/BoundedFileReader.h"
 #include "plugin/BoundedXmlParser.h"
 
+#include <cmath>
 #include <thread>
 
 namespace
 {
-    bool readInput (const juce::String& input, AudioFileIO::Audio& audio, juce::String& error)
+    std::unique_ptr<AudioInput> openInput (const juce::String& input, juce::String& error)
     {
         if (input == "demo")
-        {
-            audio.samples = DemoPhrase::create();
-            audio.sampleRate = DemoPhrase::sampleRate;
-            return true;
-        }
-        return AudioFileIO::readWav (juce::File::getCurrentWorkingDirectory().getChildFile (input), audio, error);
+            return AudioInput::fromBuffer (DemoPhrase::create(), DemoPhrase::sampleRate, "demo");
+        return AudioInput::open (juce::File::getCurrentWorkingDirectory().getChildFile (input), error);
     }
 
     bool chooseLayout (const RenderOptions& options, int inputChannels, ChannelLayout& layout, juce::String& error)
@@ -60,6 +60,17 @@ namespace
         return parameter != nullptr;
     }
 
+    /** The parameter a setting names and the normalised value it asks for. */
+    bool resolveSetting (juce::AudioProcessor& processor, const juce::String& name, float value,
+                         const juce::String& valueText, juce::AudioProcessorParameter*& parameter,
+                         float& normalised, juce::String& error)
+    {
+        if (! findParameter (processor, name, parameter, error))
+            return false;
+        normalised = value;
+        return valueText.isEmpty() || ParameterValueText::toNormalised (*parameter, valueText, normalised, error);
+    }
+
     juce::File resolve (const juce::String& path)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
@@ -71,20 +82,32 @@ namespace
         AutomationThread::Change change;
     };
 
-    /** The audio thread's side of a render: blocks cycled through the given
-        sizes, automation handed to its thread before the block it falls in. */
-    void renderBlocks (PluginWrapper& wrapper, const RenderOptions& options, const std::vector<TimedChange>& automation,
-                       const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& output)
+    struct BlockResult
+    {
+        enum class Outcome { complete, readFailed, writeFailed };
+        Outcome outcome = Outcome::complete;
+        float peak = 0.0f;
+    };
+
+    /** The audio thread's side of a render: the input is read, processed and
+        written one block at a time, blocks cycled through the given sizes,
+        automation handed to its thread before the block it falls in. */
+    BlockResult renderBlocks (PluginWrapper& wrapper, const RenderOptions& options,
+                              const std::vector<TimedChange>& automation,
+                              AudioInput& input, AudioFileIO::FloatWavWriter& output)
     {
         const auto& layout = wrapper.layout();
         const int channels = juce::jmax (layout.inputs, layout.outputs);
         const int longestBlock = *std::max_element (options.blockSizes.begin(), options.blockSizes.end());
+        juce::AudioBuffer<float> fromFile (input.numChannels(), longestBlock);
         juce::AudioBuffer<float> block (channels, longestBlock);
+        juce::AudioBuffer<float> toFile (layout.outputs, longestBlock);
         AutomationThread automationThread;
         std::vector<AutomationThread::Change> due;
         size_t nextChange = 0;
         size_t nextSize = 0;
-        const juce::int64 length = input.getNumSamples();
+        const juce::int64 length = input.length();
+        BlockResult result;
 
         for (juce::int64 position = 0; position < length;)
         {
@@ -99,16 +122,30 @@ namespace
 
             wrapper.setMasterBypass (options.bypass || (options.bypassAt >= 0 && options.bypassAt < blockEnd));
 
+            if (! input.read (fromFile, numSamples, position))
+                return { BlockResult::Outcome::readFailed, result.peak };
+
             block.clear();
             for (int channel = 0; channel < layout.inputs; ++channel)
-                block.copyFrom (channel, 0, input, channel, (int) position, numSamples);
+                block.copyFrom (channel, 0, fromFile, channel, 0, numSamples);
 
             wrapper.processCallback (block.getArrayOfWritePointers(), numSamples);
 
             for (int channel = 0; channel < layout.outputs; ++channel)
-                output.copyFrom (channel, (int) position, block, channel, 0, numSamples);
+            {
+                toFile.copyFrom (channel, 0, block, channel, 0, numSamples);
+                result.peak = juce::jmax (result.peak, toFile.getMagnitude (channel, 0, numSamples));
+            }
+            if (! output.write (toFile, numSamples))
+                return { BlockResult::Outcome::writeFailed, result.peak };
             position = blockEnd;
         }
+        return result;
+    }
+
+    juce::String decibels (float peak)
+    {
+        return peak > 0.0f ? juce::String (juce::Decibels::gainToDecibels (peak, -1000.0f), 1) : juce::String ("-inf");
     }
 }
 
@@ -125,15 +162,22 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
         return false;
     }
 
-    AudioFileIO::Audio input;
-    if (! readInput (options.input, input, error))
+    const auto startTime = juce::Time::getMillisecondCounterHiRes();
+    const auto outputFile = resolve (options.output);
+    if (options.input != "demo" && AudioFileIO::isSameFile (resolve (options.input), outputFile))
+    {
+        error = "the output " + outputFile.getFullPathName() + " is the input itself; choose another output file";
+        return false;
+    }
+
+    auto input = openInput (options.input, error);
+    if (input == nullptr)
         return false;
 
     ChannelLayout layout;
-    if (! chooseLayout (options, input.samples.getNumChannels(), layout, error))
+    if (! chooseLayout (options, input->numChannels(), layout, error))
         return false;
 
-    const auto outputFile = resolve (options.output);
     if (! AudioFileIO::checkWritableTarget (outputFile, error))
         return false;
     if (options.stateOut.isNotEmpty() && ! AudioFileIO::checkWritableTarget (resolve (options.stateOut), error))
@@ -198,36 +242,72 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     for (const auto& setting : options.initialValues)
     {
         juce::AudioProcessorParameter* parameter = nullptr;
-        if (! findParameter (processor, setting.parameterName, parameter, error))
+        float value = 0.0f;
+        if (! resolveSetting (processor, setting.parameterName, setting.value, setting.valueText, parameter, value, error))
             return false;
-        parameter->setValueNotifyingHost (setting.value);
+        parameter->setValueNotifyingHost (value);
     }
 
     std::vector<TimedChange> automation;
     for (const auto& event : options.automation)
     {
         juce::AudioProcessorParameter* parameter = nullptr;
-        if (! findParameter (processor, event.parameterName, parameter, error))
+        float value = 0.0f;
+        if (! resolveSetting (processor, event.parameterName, event.value, event.valueText, parameter, value, error))
             return false;
-        automation.push_back ({ event.sample, { parameter, event.value } });
+        automation.push_back ({ event.sample, { parameter, value } });
     }
 
-    wrapper.initialise (input.sampleRate);
+    // The output is written beside its target while the audio runs and moved
+    // into place only once it, and the state, are known to be complete.
+    AudioFileIO::FloatWavWriter output (outputFile, input->sampleRate(), layout.outputs);
+    if (! output.open (error))
+        return false;
 
-    AudioFileIO::Audio output;
-    output.sampleRate = input.sampleRate;
-    output.samples.setSize (layout.outputs, input.samples.getNumSamples());
-    output.samples.clear();
-
-    std::thread audioThread ([&] { renderBlocks (wrapper, options, automation, input.samples, output.samples); });
+    wrapper.initialise (input->sampleRate());
+    BlockResult rendered;
+    std::thread audioThread ([&] { rendered = renderBlocks (wrapper, options, automation, *input, output); });
     audioThread.join();
     wrapper.release();
 
-    if (options.stateOut.isNotEmpty() && ! AudioFileIO::writeBytes (resolve (options.stateOut), wrapper.saveState(), error))
+    if (rendered.outcome == BlockResult::Outcome::readFailed)
+    {
+        error = "cannot read " + input->name() + ": the sample data is damaged";
         return false;
-    if (! AudioFileIO::writeFloatWav (outputFile, output, error))
+    }
+    // A failed write is named by the file it went to, with the system's reason.
+    if (! output.finish (error))
+        return false;
+    if (rendered.outcome == BlockResult::Outcome::writeFailed)
+    {
+        error = "cannot write " + outputFile.getFullPathName();
+        return false;
+    }
+
+    std::unique_ptr<AudioFileIO::CheckedFile> state;
+    if (options.stateOut.isNotEmpty())
+    {
+        const auto bytes = wrapper.saveState();
+        state = std::make_unique<AudioFileIO::CheckedFile> (resolve (options.stateOut));
+        if (! state->open (error))
+            return false;
+        state->stream().write (bytes.getData(), bytes.getSize());
+        if (! state->finish (error))
+            return false;
+    }
+
+    if (! output.replaceTarget (error) || (state != nullptr && ! state->replaceTarget (error)))
         return false;
 
-    rendered = std::move (output);
+    const auto seconds = (double) input->length() / input->sampleRate();
+    lastSummary = "rendered " + input->name() + " -> " + outputFile.getFullPathName() + ": "
+                + juce::String (input->sampleRate(), 0) + " Hz, " + juce::String (layout.inputs) + " -> "
+                + juce::String (layout.outputs) + " channel(s), " + juce::String (seconds, 3) + " s, peak "
+                + decibels (rendered.peak) + " dBFS, took "
+                + juce::String ((juce::Time::getMillisecondCounterHiRes() - startTime) / 1000.0, 2) + " s";
+    if (input->length() < input->declaredLength())
+        lastSummary << " (the header declares " << juce::String (input->declaredLength())
+                    << " frames but the file holds only " << juce::String (input->length())
+                    << ": rendered what is there)";
     return true;
 }

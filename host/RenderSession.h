@@ -1,13 +1,12 @@
 #pragma once
 
-#include "AudioFileIO.h"
 #include "ProcessorFactory.h"
 #include "RenderOptions.h"
 
 /** `corvanthil-host render`: checks every input first, sets the plug-in up on
-    the main thread, runs the audio through it on an audio thread of its own
-    with automation from a third thread, and writes the results only when
-    everything succeeded. */
+    the main thread, streams the audio through it block by block on an audio
+    thread of its own with automation from a third thread, and puts the
+    results in place only when everything succeeded. */
 class RenderSession
 {
 public:
@@ -21,11 +20,12 @@ public:
         then no output file has been written. */
     bool run (const RenderOptions& options, juce::String& error);
 
-    /** The rendered audio of the last successful run. */
-    const AudioFileIO::Audio& result() const noexcept { return rendered; }
+    /** One line on the last successful run: input, output, rate, channels,
+        length, the output's peak and the time it took. */
+    const juce::String& summary() const noexcept { return lastSummary; }
 
 private:
     ProcessorFactory makeProcessor;
     PresetLoader loadPreset;
-    AudioFileIO::Audio rendered;
+    juce::String lastSummary;
 };

@@ -23,46 +23,68 @@ namespace
     }
 }
 
+namespace
+{
+    bool isPluginBinary (const char* path)
+    {
+        static const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+        // The program's own path is as it was started, possibly relative.
+        const auto binary = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path)).getFullPathName();
+        return binary != self && ! binary.startsWith ("/lib/") && ! binary.startsWith ("/lib64/")
+            && ! binary.startsWith ("/usr/lib/") && ! binary.startsWith ("/usr/lib64/");
+    }
+
+    juce::StringArray namesOf (void* const* frames, int numFrames, bool pluginOnly)
+    {
+        // The same few call sites come back block after block: ask addr2line once each.
+        static std::map<void*, juce::StringArray> known;
+        juce::StringArray names;
+        for (int i = 0; i < numFrames; ++i)
+        {
+            Dl_info info {};
+            if (dladdr (frames[i], &info) == 0 || info.dli_fname == nullptr)
+                continue;
+            if (pluginOnly && ! isPluginBinary (info.dli_fname))
+                continue;
+
+            if (const auto found = known.find (frames[i]); found != known.end())
+            {
+                names.addArray (found->second);
+                continue;
+            }
+
+            // A return address points after its call; step back into the call.
+            const auto address = (juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (frames[i]) - 1;
+            const auto base = (juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (info.dli_fbase);
+            auto functions = functionsAt (juce::String::fromUTF8 (info.dli_fname), address - base);
+            if (functions.isEmpty() && info.dli_sname != nullptr)
+                functions.add (info.dli_sname);
+            // A nameless frame of the plug-in could be any of its code: keep its place.
+            if (functions.isEmpty() && isPluginBinary (info.dli_fname))
+                functions.add ("??");
+            known[frames[i]] = functions;
+            names.addArray (functions);
+        }
+        return names;
+    }
+}
+
 juce::StringArray StackSymbols::describe (void* const* frames, int numFrames)
 {
-    // The same few call sites come back block after block: ask addr2line once each.
-    static std::map<void*, juce::StringArray> known;
-    juce::StringArray names;
-    for (int i = 0; i < numFrames; ++i)
-    {
-        if (const auto found = known.find (frames[i]); found != known.end())
-        {
-            names.addArray (found->second);
-            continue;
-        }
+    return namesOf (frames, numFrames, false);
+}
 
-        Dl_info info {};
-        if (dladdr (frames[i], &info) == 0 || info.dli_fname == nullptr)
-            continue;
-
-        // A return address points after its call; step back into the call.
-        const auto address = (juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (frames[i]) - 1;
-        const auto base = (juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (info.dli_fbase);
-        auto functions = functionsAt (juce::String::fromUTF8 (info.dli_fname), address - base);
-        if (functions.isEmpty() && info.dli_sname != nullptr)
-            functions.add (info.dli_sname);
-        known[frames[i]] = functions;
-        names.addArray (functions);
-    }
-    return names;
+juce::StringArray StackSymbols::describePlugin (void* const* frames, int numFrames)
+{
+    return namesOf (frames, numFrames, true);
 }
 
 bool StackSymbols::passesThroughPlugin (void* const* frames, int numFrames)
 {
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     for (int i = 0; i < numFrames; ++i)
     {
         Dl_info info {};
-        if (dladdr (frames[i], &info) == 0 || info.dli_fname == nullptr)
-            continue;
-        const auto binary = juce::File (juce::String::fromUTF8 (info.dli_fname)).getFullPathName();
-        if (binary != self && ! binary.startsWith ("/lib/") && ! binary.startsWith ("/lib64/")
-            && ! binary.startsWith ("/usr/lib/") && ! binary.startsWith ("/usr/lib64/"))
+        if (dladdr (frames[i], &info) != 0 && info.dli_fname != nullptr && isPluginBinary (info.dli_fname))
             return true;
     }
     return false;

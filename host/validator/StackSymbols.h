@@ -11,6 +11,10 @@ public:
     /** Function names from the innermost frame outwards. */
     static juce::StringArray describe (void* const* frames, int numFrames);
 
+    /** As describe(), for the frames inside the plug-in under test only;
+        a frame of it without a name is "??". */
+    static juce::StringArray describePlugin (void* const* frames, int numFrames);
+
     /** Whether any frame lies in a loaded binary other than this program and
         the system's libraries: the plug-in under test. */
     static bool passesThroughPlugin (void* const* frames, int numFrames);

@@ -8,6 +8,7 @@
 #include "StackSymbols.h"
 
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <random>
 #include <thread>
@@ -621,12 +622,16 @@ void ValidationChecks::allocations (Context& context)
                 ++hostAllocations;
                 continue;
             }
-            const auto functions = StackSymbols::describe (stack.frames, stack.numFrames);
-            if (const auto* entry = KnownWrapperAllocations::explain (functions))
+            const auto pluginFrames = StackSymbols::describePlugin (stack.frames, stack.numFrames);
+            // When a framework update changes the wrappers, this shows the stacks to recognise.
+            if (juce::SystemStats::getEnvironmentVariable ("CORVANTHIL_VALIDATE_SHOW_STACKS", {}).isNotEmpty())
+                std::cerr << "allocation stack in the plug-in:\n  " << pluginFrames.joinIntoString ("\n  ") << std::endl;
+            if (const auto* entry = KnownWrapperAllocations::explain (pluginFrames))
             {
                 ++known[entry->explanation];
                 continue;
             }
+            const auto functions = StackSymbols::describe (stack.frames, stack.numFrames);
             ++unexplained;
             // Skip the allocator's own frames and name the code that asked.
             juce::StringArray callers;

@@ -23,18 +23,20 @@ TEST (HostCommandLine, RefusesMalformedLinesWithAMessageNamingTheProblem)
         { "render in.wav out.wav --block 0",             "block size" },
         { "render in.wav out.wav --block 256,x",         "block size" },
         { "render in.wav out.wav --block 70000",         "block size" },
-        { "render in.wav out.wav --set dryLevel=1.5",    "from 0 to 1" },
-        { "render in.wav out.wav --set dryLevel=-0.1",   "from 0 to 1" },
-        { "render in.wav out.wav --set dryLevel=nan",    "from 0 to 1" },
-        { "render in.wav out.wav --set dryLevel=0.5x",   "from 0 to 1" },
         { "render in.wav out.wav --set dryLevel",        "NAME=VALUE" },
+        { "render in.wav out.wav --set dryLevel=",       "NAME=VALUE" },
+        { "render in.wav out.wav --set =0.5",            "NAME=VALUE" },
         { "render in.wav out.wav --at 100dryLevel=0.5",  "SAMPLE:NAME=VALUE" },
         { "render in.wav out.wav --at -5:dryLevel=0.5",  "SAMPLE:NAME=VALUE" },
-        { "render in.wav out.wav --at 5:dryLevel=2",     "from 0 to 1" },
+        { "render in.wav out.wav --at 5:dryLevel",       "NAME=VALUE" },
         { "render in.wav out.wav --program -1",          "--program" },
         { "render in.wav out.wav --bypass-at later",     "--bypass-at" },
         { "render in.wav out.wav --state-in",            "needs a value" },
-        { "render in.wav out.wav --volume 3",            "unknown option" },
+        { "render in.wav out.wav --volume 3",            "unknown option \"--volume\"" },
+        // An unknown option is named as such, whether or not a value follows it.
+        { "render in.wav out.wav --bogus",               "unknown option \"--bogus\"" },
+        { "render in.wav out.wav --bogus 1",             "unknown option \"--bogus\"" },
+        { "--bogus",                                     "unknown option \"--bogus\"" },
     };
 
     for (const auto& c : cases)
@@ -61,6 +63,7 @@ TEST (HostCommandLine, ReadsEveryRenderOption)
     EXPECT_EQ (options.initialValues[0].parameterName, "dryLevel");
     EXPECT_FLOAT_EQ (options.initialValues[0].value, 0.25f);
     EXPECT_FLOAT_EQ (options.initialValues[1].value, 1.0f);
+    EXPECT_EQ (options.initialValues[1].valueText, "1");
     EXPECT_EQ (options.program, 3);
     EXPECT_EQ (options.stateIn, "a.bin");
     EXPECT_EQ (options.stateOut, "b.bin");
@@ -85,4 +88,36 @@ TEST (HostCommandLine, DefaultsToBlocksOf512AndNoBypass)
     EXPECT_EQ (command.render.program, -1);
     EXPECT_FALSE (command.render.bypass);
     EXPECT_EQ (command.render.bypassAt, -1);
+}
+
+TEST (HostCommandLine, KeepsEachValueAsTextForThePluginToRead)
+{
+    // The value's meaning depends on the parameter, so the text goes through
+    // untouched, spaces and signs included; a plain normalised number is also
+    // kept as a number, as before.
+    const auto command = HostCommandLine::parse ({ "render", "in.wav", "out.wav", "--set", "scale=Aeolian (Minor)",
+                                                   "--set", "harmony1Note=+5th", "--at", "100:key=C#",
+                                                   "--set", "dryLevel=0.25" });
+    ASSERT_TRUE (command.error.isEmpty()) << command.error;
+    const auto& values = command.render.initialValues;
+    ASSERT_EQ (values.size(), 3u);
+    EXPECT_EQ (values[0].parameterName, "scale");
+    EXPECT_EQ (values[0].valueText, "Aeolian (Minor)");
+    EXPECT_EQ (values[1].valueText, "+5th");
+    EXPECT_EQ (values[2].valueText, "0.25");
+    EXPECT_FLOAT_EQ (values[2].value, 0.25f);
+    ASSERT_EQ (command.render.automation.size(), 1u);
+    EXPECT_EQ (command.render.automation[0].parameterName, "key");
+    EXPECT_EQ (command.render.automation[0].valueText, "C#");
+}
+
+TEST (HostCommandLine, HelpWinsWhereverItIsAsked)
+{
+    for (const auto* line : { "--help", "-h", "help", "render in.wav out.wav --help", "describe -h" })
+    {
+        const auto command = parseLine (line);
+        EXPECT_TRUE (command.error.isEmpty()) << line << ": " << command.error;
+        EXPECT_EQ (command.kind, HostCommand::Kind::help) << line;
+    }
+    EXPECT_TRUE (HostCommandLine::usage().contains ("key=D")) << "the usage says how a value is read";
 }

@@ -1,5 +1,6 @@
 // Drives the built corvanthil-host program the way scripts and users do, and
 // judges what it prints and the audio it writes.
+#include "HostRun.h"
 #include "HostTestFolder.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 #include "support/AudioMeasure.h"
@@ -12,24 +13,9 @@
 
 namespace
 {
-    struct Outcome
+    HostRun::Outcome runHost (const juce::StringArray& arguments)
     {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    Outcome runHost (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { CORVANTHIL_HOST_PROGRAM };
-        command.addArray (arguments);
-        juce::ChildProcess process;
-        Outcome outcome;
-        if (! process.start (command))
-            return outcome;
-        outcome.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (120000);
-        outcome.exitCode = (int) process.getExitCode();
-        return outcome;
+        return HostRun::run (arguments);
     }
 
     juce::StringArray lines (const juce::String& text)
@@ -94,7 +80,7 @@ TEST (HostProgram, DescribeListsEveryParameterWithItsDefaultAndExactlyThreeLayou
 
     EXPECT_EQ (text[20], "layouts:");
     juce::StringArray layouts;
-    for (int i = 21; i < text.size(); ++i)
+    for (int i = 21; i < text.size() && text[i] != "values:"; ++i)
         layouts.add (text[i].trim());
     EXPECT_EQ (layouts, juce::StringArray ({ "1->1  accepted", "1->2  accepted", "2->2  accepted",
                                              "2->1  refused", "1->6  refused", "2->6  refused" }));
