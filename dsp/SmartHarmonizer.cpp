@@ -457,10 +457,10 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
                 return;
 
             for (int i = 0; i < n; ++i)
-                leftInputCopy[i] = static_cast<float> (finiteOrZero (left[i]));
+                leftInputCopy[static_cast<size_t> (i)] = static_cast<float> (finiteOrZero (left[i]));
             if (stereo)
                 for (int i = 0; i < n; ++i)
-                    rightInputCopy[i] = static_cast<float> (finiteOrZero (right[i]));
+                    rightInputCopy[static_cast<size_t> (i)] = static_cast<float> (finiteOrZero (right[i]));
 
             runCore();
 
