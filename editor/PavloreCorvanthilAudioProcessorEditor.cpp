@@ -506,7 +506,7 @@ void PavloreCorvanthilAudioProcessorEditor::savePluginProperties()
 
 void PavloreCorvanthilAudioProcessorEditor::copyDefaultPresets (bool force)
 {
-    const FactoryPresetInstaller installer (getShippedPresetSet ("Ver.1.0.0"), getShippedPresetSet ("All"),
+    const FactoryPresetInstaller installer (getShippedPresetSet (Zorvan::ProductInfo::versionPresetSetName()), getShippedPresetSet ("All"),
                                             getUserPresetFolder());
     const auto wasCopied = v100Copied;
     v100Copied = installer.install (force, v100Copied);

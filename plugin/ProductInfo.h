@@ -70,6 +70,10 @@ extern const juce::StringArray formatNames;
     keepSpaces is set. */
 juce::File getPresetFolder (bool keepSpaces);
 
+/** "Ver." followed by productVersion: the folder of the shipped preset set
+    made for this version, beside the "All" set. */
+juce::String versionPresetSetName();
+
 /** The "Init" preset inside getPresetFolder (keepSpaces). */
 juce::File getDefaultPresetFile (const juce::String& extension, bool keepSpaces);
 
