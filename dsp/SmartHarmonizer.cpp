@@ -482,10 +482,10 @@ void SmartHarmonizer::processBlock (float* left, float* right, int numSamples)
                 return;
 
             for (int i = 0; i < n; ++i)
-                leftInputCopy[i] = static_cast<float> (usableOrSilence (left[i]));
+                leftInputCopy[static_cast<size_t> (i)] = static_cast<float> (usableOrSilence (left[i]));
             if (stereo)
                 for (int i = 0; i < n; ++i)
-                    rightInputCopy[i] = static_cast<float> (usableOrSilence (right[i]));
+                    rightInputCopy[static_cast<size_t> (i)] = static_cast<float> (usableOrSilence (right[i]));
 
             runCore();
 

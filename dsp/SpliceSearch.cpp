@@ -45,7 +45,7 @@ namespace
     additions that would otherwise bound the speed of the search. */
 template <int Lanes>
 void sumAbsoluteDifferences (const float* reference, const float* candidates, int firstOffset, int offsetStride,
-                             int windowLength, int sampleStride, float (&sums)[Lanes]) noexcept
+                             int windowLength, int sampleStride, float (&sums)[static_cast<std::size_t> (Lanes)]) noexcept
 {
     for (int lane = 0; lane < Lanes; ++lane)
         sums[lane] = 0.0f;

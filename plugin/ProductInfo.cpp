@@ -6,12 +6,18 @@
  #define CORVANTHIL_PRODUCT_IDENTIFIER "com.zorvan.pavlorecorvanthil"
 #endif
 
+// The version is the project's, set once in the top CMakeLists.txt; the host,
+// the About box, stored documents and the shipped preset set all read it here.
+#ifndef CORVANTHIL_VERSION
+ #error "CORVANTHIL_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
 namespace Zorvan::ProductInfo
 {
 const juce::String productIdentifier (CORVANTHIL_PRODUCT_IDENTIFIER);
 const juce::String productId ("PavloreCorvanthil");
 const juce::String makerName ("Zorvan");
-const juce::String productVersion ("1.0.0");
+const juce::String productVersion (CORVANTHIL_VERSION);
 const juce::String manualSuffix (" Manual.pdf");
 const juce::String settingsExtension (".settings");
 const juce::String wavExtension ("wav");

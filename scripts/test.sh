@@ -9,3 +9,6 @@ cd "$root/build/relwithdebinfo"
 ctest --output-on-failure -j "$JOBS" --timeout 900
 # The thread-safety checks again, under ThreadSanitizer, in a build of their own.
 bash "$root/tests/host/validate-tsan.sh"
+# The suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build of its own (build/asan); any report fails.
+bash "$root/tests/run-asan.sh"

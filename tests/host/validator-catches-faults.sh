@@ -13,6 +13,12 @@ expect() {
   local fault="$1" checks="$2" want_status="$3" want_text="$4" output status
   output="$(CORVANTHIL_PROBE_FAULT="$fault" bash "$here/validate.sh" "$validator" "$probe" --only "$checks" 2>&1)"
   status=$?
+  # Under the sanitizers the allocator is theirs and the validator cannot
+  # count allocations: it says so and skips the check, so no fault can show.
+  if [ "$checks" = allocations ] && grep -qF "allocations cannot be counted in this build" <<<"$output"; then
+    echo "skipped: fault '$fault', checks $checks: this build cannot count allocations (sanitizer)"
+    return
+  fi
   if [ "$status" -ne "$want_status" ] || ! grep -qF -- "$want_text" <<<"$output"; then
     printf '%s\n' "$output"
     echo "FAIL: fault '$fault', checks $checks: exit $status (wanted $want_status), wanted the text: $want_text"

@@ -62,7 +62,9 @@ TEST (ParameterTable, EighteenParametersInTheSharedOrderWithTheirDefaults)
         // Right after construction the live value is the default.
         EXPECT_NEAR (parameter->getValue(), parameter->getDefaultValue(), 1.0e-6f) << e.name;
         if (e.defaultText != nullptr)
+        {
             EXPECT_EQ (parameter->getCurrentValueAsText(), e.defaultText) << e.name;
+        }
     }
 }
 

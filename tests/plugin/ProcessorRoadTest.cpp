@@ -141,8 +141,10 @@ TEST (ProcessorRoad, EachLayoutTakesItsBranch)
         // The stand-in halves the right channel in place: the buffer carries
         // the engine's output, and a mono source reached the right side.
         if (c.outputs == 2)
+        {
             for (int i = 0; i < 300; i += 37)
                 EXPECT_FLOAT_EQ (buffer.getSample (1, i), 0.5f * input.getSample (c.inputs == 1 ? 0 : 1, i));
+        }
     }
 }
 

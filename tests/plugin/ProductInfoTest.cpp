@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace
 {
 using namespace Zorvan;
@@ -69,5 +71,19 @@ TEST (ProductInfo, FormatCreditsKeepTheirFixedOrder)
     EXPECT_EQ (ProductInfo::formatCredits[3], "AU by Apple Computer, Inc.");
     EXPECT_EQ (ProductInfo::formatCredits[6], "AAX by Avid Technology, Inc.");
     EXPECT_TRUE (ProductInfo::rightsNoticeLine.endsWith (juce::String (juce::Time::getCurrentTime().getYear())));
+}
+
+// The version is written once, in the project line of the top CMakeLists.txt;
+// read it from there, so a version bump that misses a place fails here.
+TEST (ProductInfo, VersionIsTheProjectVersionEverywhere)
+{
+    const auto cmakeText = juce::File (CORVANTHIL_SOURCE_DIR).getChildFile ("CMakeLists.txt").loadFileAsString().toStdString();
+    std::smatch match;
+    ASSERT_TRUE (std::regex_search (cmakeText, match, std::regex (R"(project\s*\(\s*\w+\s+VERSION\s+([0-9.]+))")));
+    const juce::String projectVersion (match[1].str());
+
+    EXPECT_EQ (ProductInfo::productVersion, projectVersion);
+    EXPECT_EQ (juce::String (JucePlugin_VersionString), projectVersion) << "the version the host is told";
+    EXPECT_EQ (ProductInfo::shippedPresetSetName(), "Ver." + projectVersion);
 }
 } // namespace

@@ -93,7 +93,9 @@ TEST (SharedConstants, MeterShapesTileTheBarFromLeftToRight)
         EXPECT_FALSE (segment.isEmpty()) << i;
         EXPECT_TRUE (whole.contains (segment)) << i;
         if (i > 1)
+        {
             EXPECT_GT (segment.getX(), shapes[i - 1].getBounds().getX()) << i;
+        }
         // Every segment is part of the whole bar's outline.
         EXPECT_TRUE (shapes[0].contains (segment.getCentre())) << i;
     }

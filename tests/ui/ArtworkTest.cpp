@@ -162,7 +162,9 @@ TEST (Artwork, NoFrameIsBlankOrARepeatOfTheOneBefore)
             EXPECT_GT (stats.visibleFraction, 0.05) << "frame is nearly transparent";
             EXPECT_GT (stats.variance, 1.0e-4) << "frame is one flat colour";
             if (previous.isValid())
+            {
                 EXPECT_GT (meanDifference (previous, frame), 1.0e-4) << "frame repeats the one before";
+            }
             previous = frame;
         }
     }

@@ -3,7 +3,7 @@
 // on a machine without MIDI, and the column layout.
 
 #include "KitTestSupport.h"
-#include "support/FakeAudioDevice.h"
+#include "ui_kit/gallery/FakeAudioDevice.h"
 
 #include "ui_kit/AudioDeviceSelectorComponent.h"
 #include "ui_kit/AudioDeviceSettingsPanel.h"

@@ -4,7 +4,7 @@
 // button look.
 
 #include "KitTestSupport.h"
-#include "support/FakeAudioDevice.h"
+#include "ui_kit/gallery/FakeAudioDevice.h"
 
 #include "ui_kit/AudioDeviceSelectorComponent.h"
 #include "ui_kit/AudioDeviceSettingsPanel.h"

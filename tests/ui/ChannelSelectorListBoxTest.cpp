@@ -4,7 +4,7 @@
 // input list shares).
 
 #include "KitTestSupport.h"
-#include "support/FakeAudioDevice.h"
+#include "ui_kit/gallery/FakeAudioDevice.h"
 
 #include "ui_kit/ChannelSelectorListBox.h"
 #include "ui_kit/MidiInputSelectorComponentListBox.h"

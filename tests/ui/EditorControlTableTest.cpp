@@ -43,7 +43,9 @@ TEST (EditorControlTableTest, ChoiceKnobsShowOneFramePerChoice)
 {
     for (const auto& row : Table::controls)
         if (row.binding == Table::Binding::choice)
+        {
             EXPECT_EQ (row.frames, row.steps + 1) << row.name;
+        }
 }
 
 TEST (EditorControlTableTest, IndexMappingRoundsAndStepsStayInRange)

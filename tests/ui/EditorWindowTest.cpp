@@ -4,6 +4,7 @@
 
 #include "editor/PavloreCorvanthilAudioProcessorEditor.h"
 #include "editor/PluginPropertiesFile.h"
+#include "plugin/ProductInfo.h"
 #include "plugin/ScopedProductRoots.h"
 #include "EditorTestSupport.h"
 
@@ -577,7 +578,7 @@ TEST_F (EditorWindowTest, ClosingWritesTheSettingsFile)
 
 TEST_F (EditorWindowTest, FirstRunCopyIsRecordedBeforeTheEditorCloses)
 {
-    const auto shipped = Editor::getShippedPresetSet ("Ver.1.0.0");
+    const auto shipped = Editor::getShippedPresetSet (Zorvan::ProductInfo::shippedPresetSetName());
     shipped.getChildFile ("Group").createDirectory();
     shipped.getChildFile ("Group/One.pcxq").replaceWithText ("factory");
 

@@ -23,10 +23,10 @@ struct Painted : ButtonType
 
     juce::Image paintWith (bool highlighted, bool pressed)
     {
-        juce::Image image (juce::Image::ARGB, this->getWidth(), this->getHeight(), true);
-        juce::Graphics g (image);
+        juce::Image painted (juce::Image::ARGB, this->getWidth(), this->getHeight(), true);
+        juce::Graphics g (painted);
         this->paintButton (g, highlighted, pressed);
-        return image;
+        return painted;
     }
 
     int frameWith (bool highlighted, bool pressed, int frameCount = 4)

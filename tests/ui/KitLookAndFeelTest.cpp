@@ -362,7 +362,9 @@ TEST (KitLookAndFeel, TickedItemsShowATriangleUnlessTheyHaveAnIcon)
         // The triangle sits at three quarters of the 14-pixel icon column.
         EXPECT_EQ (image.getPixelAt (10, 12).getAlpha() > 0, c.triangle) << c.ticked << (c.icon != nullptr ? " with icon" : "");
         if (c.icon != nullptr)
+        {
             EXPECT_EQ (image.getPixelAt (13, 12), juce::Colours::red) << "the icon is drawn centred in its column";
+        }
     }
 }
 

@@ -24,7 +24,7 @@ enum class Points { left, right, neither };
     painted pixels, its base column the most. */
 Points arrowDirection (const juce::Image& image)
 {
-    int firstColumn = -1, lastColumn = -1, firstCount = 0, lastCount = 0;
+    int firstColumn = -1, firstCount = 0, lastCount = 0;
 
     for (int x = 0; x < image.getWidth(); ++x)
     {
@@ -37,7 +37,6 @@ Points arrowDirection (const juce::Image& image)
             continue;
 
         if (firstColumn < 0) { firstColumn = x; firstCount = count; }
-        lastColumn = x;
         lastCount = count;
     }
 

@@ -52,9 +52,13 @@ TEST (PanelSettingsTexts, LabelsAndSwitchesCarryTheirTextsAndPlaces)
     {
         EXPECT_EQ (component->getBounds(), bounds) << text;
         if (auto* label = dynamic_cast<juce::Label*> (component))
+        {
             EXPECT_EQ (label->getText(), text);
+        }
         if (auto* toggle = dynamic_cast<Settings::Toggle*> (component))
+        {
             EXPECT_EQ (toggle->button_->getButtonText(), text);
+        }
     }
 }
 

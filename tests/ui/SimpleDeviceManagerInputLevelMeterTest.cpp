@@ -2,7 +2,7 @@
 // a fake device's audio callback.
 
 #include "KitTestSupport.h"
-#include "support/FakeAudioDevice.h"
+#include "ui_kit/gallery/FakeAudioDevice.h"
 
 #include "ui_kit/SimpleDeviceManagerInputLevelMeter.h"
 

@@ -5,6 +5,7 @@
 //   kit-gallery --snapshot F.png   writes the gallery to F.png and exits
 
 #include "GalleryComponent.h"
+#include "plugin/ProductInfo.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ class KitGalleryApplication : public juce::JUCEApplication
 {
 public:
     const juce::String getApplicationName() override    { return "kit-gallery"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationVersion() override { return Zorvan::ProductInfo::productVersion; }
     bool moreThanOneInstanceAllowed() override          { return true; }
 
     void initialise (const juce::String&) override

@@ -14,10 +14,10 @@ public:
     {
         const auto report = [safe = juce::Component::SafePointer<MessageBoxSection> (this)] (const juce::String& box)
         {
-            return [safe, box] (int answer)
+            return [safe, box] (int result)
             {
                 if (safe != nullptr)
-                    safe->answer.setText (box + " answered " + juce::String (answer), juce::dontSendNotification);
+                    safe->answer.setText (box + " answered " + juce::String (result), juce::dontSendNotification);
             };
         };
 

@@ -13,7 +13,7 @@
 #include "ui_kit/Meter.h"
 #include "ui_kit/Slider.h"
 
-#include "tests/support/FakeAudioDevice.h"
+#include "FakeAudioDevice.h"
 
 namespace
 {

@@ -2,9 +2,10 @@
 
 // A stand-in for a sound card: a device type with devices of given channel
 // names, rates and buffer sizes, an optional open error and control panel, and
-// an audio callback that the test drives by hand. Installed through
-// FakeAudioDeviceManager, so a real juce::AudioDeviceManager (and everything
-// built on it) runs against it on a machine with no audio hardware.
+// an audio callback that its owner (a test, the gallery) drives by hand.
+// Installed through FakeAudioDeviceManager, so a real juce::AudioDeviceManager
+// (and everything built on it) runs against it on a machine with no audio
+// hardware.
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
