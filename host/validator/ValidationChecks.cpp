@@ -7,6 +7,8 @@
 #include "KnownWrapperAllocations.h"
 #include "StackSymbols.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -63,6 +65,16 @@ namespace
     void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs every message posted before this call: the queue is first in, first out,
+        so once a marker posted now has run, so has everything ahead of it. */
+    void runPostedMessages()
+    {
+        bool reached = false;
+        juce::MessageManager::callAsync ([&reached] { reached = true; });
+        while (! reached)
+            pumpMessages (1);
     }
 
     bool isOwnParameter (juce::AudioPluginInstance& instance, juce::AudioProcessorParameter* parameter)
@@ -131,6 +143,17 @@ namespace
         std::thread thread;
     };
 
+    /** Lets go of every foreign window embedded in the component and its children. */
+    void releaseEmbeddedWindows (juce::Component& component)
+    {
+        for (auto* child : component.getChildren())
+            releaseEmbeddedWindows (*child);
+       #if JUCE_LINUX || JUCE_BSD
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
+            embedding->removeClient();
+       #endif
+    }
+
     /** The instance's editor in a window of its own, as a host shows it. */
     class EditorWindow
     {
@@ -144,10 +167,19 @@ namespace
             window->setVisible (true);
         }
 
+        /** Closes as a host does, where a window goes long after its last resize.
+            JUCE's X11 embedding answers each configure event of the plug-in's window
+            with a posted call holding a raw pointer to the embedding, so deleting the
+            editor while one waits in the queue runs it on freed memory. The plug-in's
+            window is let go first (as the format's window does first when deleted),
+            so no new call can be posted; the ones already posted then run while the
+            editor still stands, and only then does it go. */
         ~EditorWindow()
         {
+            releaseEmbeddedWindows (*editor);
             window->clearContentComponent();
             window.reset();
+            runPostedMessages();
             editor.reset();
         }
 
