@@ -20,10 +20,22 @@ cleanup() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; kill "$xvfb_pid" 2>/
 trap cleanup EXIT
 read -r num <"$fifo"
 export DISPLAY=":$num"
-jwm >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 0.3
+# The display number can still belong to a server that is shutting down
+# (tests start and end by the dozen), so clients may fail to connect for a
+# moment; a window manager that failed so is started again. Windows opened
+# before it runs are taken over later, which moves and refocuses them under
+# a test's feet: wait until it has announced itself on the root window.
+# 30 s covers a loaded machine; each wait ends as soon as the server is there.
+deadline=$((SECONDS + 30))
+until xdpyinfo >/dev/null 2>&1 || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+while [ $SECONDS -lt $deadline ]; do
+  if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+    jwm >/dev/null 2>&1 &
+    wm_pid=$!
+  fi
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
 set +e
 "$@"
 status=$?
