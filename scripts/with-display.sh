@@ -21,19 +21,27 @@ trap cleanup EXIT
 read -r num <"$fifo"
 export DISPLAY=":$num"
 # The display number can still belong to a server that is shutting down
-# (tests start and end by the dozen), so clients may fail to connect for a
-# moment; a window manager that failed so is started again. Windows opened
-# before it runs are taken over later, which moves and refocuses them under
-# a test's feet: wait until it has announced itself on the root window.
-# 30 s covers a loaded machine; each wait ends as soon as the server is there.
+# (tests start and end by the dozen): a client may then fail to connect, or
+# connect to the old server and hang. So every query here has a time limit,
+# and a window manager that died, or has not announced itself on the root
+# window within 10 s, is started again. Windows opened before it
+# runs are taken over later, which moves and refocuses them under a test's
+# feet. 30 s in all covers a loaded machine; each wait ends as soon as the
+# server and the window manager are there.
 deadline=$((SECONDS + 30))
-until xdpyinfo >/dev/null 2>&1 || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+until timeout 5 xdpyinfo >/dev/null 2>&1 || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+wm_started=0
 while [ $SECONDS -lt $deadline ]; do
-  if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+  if [ -n "$wm_pid" ] && { ! kill -0 "$wm_pid" 2>/dev/null || [ $((SECONDS - wm_started)) -ge 10 ]; }; then
+    kill "$wm_pid" 2>/dev/null || true
+    wm_pid=
+  fi
+  if [ -z "$wm_pid" ]; then
     jwm >/dev/null 2>&1 &
     wm_pid=$!
+    wm_started=$SECONDS
   fi
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
 set +e
