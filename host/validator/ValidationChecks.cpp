@@ -12,6 +12,12 @@
 #include <random>
 #include <thread>
 
+namespace juce
+{
+// JUCE's one-step message dispatch, which it does not declare publicly.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     constexpr int longestText = 1024;
@@ -62,6 +68,14 @@ namespace
     void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs everything already queued: X events and the callbacks they post. */
+    void dispatchPending()
+    {
+        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
     }
 
     bool isOwnParameter (juce::AudioPluginInstance& instance, juce::AudioProcessorParameter* parameter)
@@ -147,6 +161,13 @@ namespace
         {
             window->clearContentComponent();
             window.reset();
+            // The framework's X11 embedding of a hosted editor answers a
+            // window event with a callback it posts holding a raw pointer to
+            // itself; run after the editor is gone, it crashes the validator
+            // (a busy machine delays it just so). Run what is queued first:
+            // events that arrive after the editor is deleted find no one to
+            // post for.
+            dispatchPending();
             editor.reset();
         }
 
