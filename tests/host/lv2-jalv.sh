@@ -11,10 +11,20 @@ work="$(mktemp -d)"
 jack_pid=
 jalv_pid=
 feeder_pid=
+# Ends one of our processes: politely first, then for good, since a jalv
+# whose server went away at the same moment can ignore the first signal and
+# a wait for it would hang the test.
+stop() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
-  [ -n "$jalv_pid" ] && kill "$jalv_pid" 2>/dev/null || true
-  [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null || true
+  stop "$feeder_pid"
+  stop "$jalv_pid"
+  stop "$jack_pid"
   wait 2>/dev/null || true
   rm -rf "$work"
 }
