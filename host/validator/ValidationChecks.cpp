@@ -15,6 +15,12 @@
 #include <random>
 #include <thread>
 
+namespace juce
+{
+// JUCE's one-step message dispatch, which it does not declare publicly.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     constexpr int longestText = 1024;
@@ -492,8 +498,15 @@ void ValidationChecks::threads (Context& context)
             randomiseParameters (parameters, random);
     });
 
+    // A loaded machine may give the audio thread no time at all during the
+    // rounds: keep changing parameters until it has run some blocks too
+    // (30 s at most, so a plug-in that never finishes one still fails).
+    constexpr long minimumBlocks = 16;
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
     juce::Random random ((juce::int64) context.seed + 3);
-    for (int round = 0; round < rounds; ++round)
+    for (int round = 0; round < rounds
+                        || (audio.blocksProcessed() < minimumBlocks && juce::Time::getMillisecondCounter() < deadline);
+         ++round)
     {
         randomiseParameters (parameters, random);
         if (round % 10 == 0)

@@ -11,10 +11,20 @@ work="$(mktemp -d)"
 jack_pid=
 jalv_pid=
 feeder_pid=
+# Ends one of our processes: politely first, then for good, since a jalv
+# whose server went away at the same moment can ignore the first signal and
+# a wait for it would hang the test.
+stop() {
+  local pid="$1"
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
-  [ -n "$jalv_pid" ] && kill "$jalv_pid" 2>/dev/null || true
-  [ -n "$jack_pid" ] && kill "$jack_pid" 2>/dev/null || true
+  stop "$feeder_pid"
+  stop "$jalv_pid"
+  stop "$jack_pid"
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -30,12 +40,16 @@ for port in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
 done
 echo "lv2info: $uri found"
 
+# How long to wait for a server or a program to come up: a loaded machine
+# starts them seconds late, and each wait ends as soon as they are there.
+deadline=30
+
 # A server of our own, so parallel tests and a user's JACK are left alone.
 export JACK_DEFAULT_SERVER="corvanthil-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
 jack_pid=$!
-timeout 20 jack_wait -w >/dev/null 2>&1 || { cat "$work/jackd.log"; echo "FAIL: JACK did not start"; exit 1; }
+timeout "$deadline" jack_wait -w >/dev/null 2>&1 || { cat "$work/jackd.log"; echo "FAIL: JACK did not start"; exit 1; }
 
 # jalv reads commands from its input; keep it open so it keeps running.
 mkfifo "$work/commands"
@@ -45,7 +59,8 @@ jalv -n corvanthil -x "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 jalv_pid=$!
 
 ports=
-for _ in $(seq 100); do
+started=$SECONDS
+while [ $((SECONDS - started)) -lt "$deadline" ]; do
   ports="$(jack_lsp 2>/dev/null | grep '^corvanthil:' || true)"
   [ "$(grep -c . <<<"$ports")" -ge 4 ] && break
   kill -0 "$jalv_pid" 2>/dev/null || break

@@ -65,11 +65,12 @@ class AboutBoxWindow : public WindowTest
 protected:
     Zorvan::Pavlore::About::DialogWindow* openBox()
     {
-        if (! window->click (*window->top().logoButton_))
+        if (! window->click (*window->top().logoButton_) || ! KitTest::pumpUntil ([] { return aboutWindow() != nullptr; }))
             return nullptr;
-        KitTest::pumpUntil ([] { return aboutWindow() != nullptr; }, 3000);
-        KitTest::pumpFor (200);
-        return aboutWindow();
+        // Escape and the loss of focus act on the box only once it holds the
+        // keyboard focus, and clicks only once it is on screen.
+        auto* box = aboutWindow();
+        return KitTest::giveFocusTo (*box) ? box : nullptr;
     }
 
     static Zorvan::Pavlore::About::DialogWindow* aboutWindow()
@@ -83,10 +84,11 @@ protected:
 
     void expectClosedAndEditorUsable()
     {
-        EXPECT_TRUE (KitTest::pumpUntil ([] { return aboutWindow() == nullptr; }, 3000)) << "the box is closed";
+        EXPECT_TRUE (KitTest::pumpUntil ([] { return aboutWindow() == nullptr; })) << "the box is closed";
         EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
         ASSERT_TRUE (window->click (*window->pages().pageButtons_[1]));
-        EXPECT_EQ (Access::activePage (window->processor), 1) << "the editor takes clicks again";
+        EXPECT_TRUE (KitTest::pumpUntil ([this] { return Access::activePage (window->processor) == 1; }))
+            << "the editor takes clicks again";
     }
 };
 
@@ -106,16 +108,13 @@ TEST_F (AboutBoxWindow, OpensCentredOnTheEditorAtItsScaledSizeAndAnimates)
     EXPECT_TRUE (box->isAlwaysOnTop());
 
     const int frame = content->logoStrip_->getCurrentFrame();
-    KitTest::pumpFor (300);
-    EXPECT_NE (content->logoStrip_->getCurrentFrame(), frame) << "the logo plays";
+    EXPECT_TRUE (KitTest::pumpUntil ([&] { return content->logoStrip_->getCurrentFrame() != frame; })) << "the logo plays";
 }
 
 TEST_F (AboutBoxWindow, EscapeClosesIt)
 {
     ASSERT_NE (openBox(), nullptr);
-    juce::ChildProcess key;
-    ASSERT_TRUE (key.start (juce::StringArray { "xdotool", "key", "Escape" }));
-    KitTest::pumpUntil ([&] { return ! key.isRunning(); });
+    ASSERT_TRUE (KitTest::runXdotool ({ "key", "Escape" }));
     expectClosedAndEditorUsable();
 }
 
@@ -132,15 +131,15 @@ TEST_F (AboutBoxWindow, LosingTheKeyboardFocusClosesIt)
 {
     ASSERT_NE (openBox(), nullptr);
 
-    // Another application's window takes the focus.
+    // Another application's window takes the focus: once it is on screen,
+    // the test gives the focus to it directly rather than asking the window
+    // manager to, which on a busy machine may act seconds later.
     juce::ChildProcess other;
     ASSERT_TRUE (other.start (juce::StringArray { "xmessage", "-geometry", "+0+0", "-title", "elsewhere", "elsewhere" }));
-    juce::ChildProcess activate;
-    ASSERT_TRUE (activate.start (juce::StringArray { "xdotool", "search", "--sync", "--name", "elsewhere",
-                                                     "windowactivate", "--sync" }));
-    KitTest::pumpUntil ([&] { return ! activate.isRunning(); });
+    EXPECT_TRUE (KitTest::runXdotool ({ "search", "--sync", "--onlyvisible", "--name", "^elsewhere$", "windowfocus", "--sync" }))
+        << "the other window takes the focus";
 
-    EXPECT_TRUE (KitTest::pumpUntil ([] { return aboutWindow() == nullptr; }, 3000));
+    EXPECT_TRUE (KitTest::pumpUntil ([] { return aboutWindow() == nullptr; }));
     other.kill();
     expectClosedAndEditorUsable();
 }

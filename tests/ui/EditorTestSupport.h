@@ -1,63 +1,35 @@
 #pragma once
 
+#include "KitTestSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-namespace juce
-{
-// The framework's own message pump step; plug-in builds have no modal loops,
-// so the editor tests drive the queue with it directly.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace EditorTestSupport
 {
 /** Delivers what is queued (clicks, async menu results, modal callbacks). */
 inline void pumpMessages()
 {
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
+    KitTest::pumpPending();
 }
 
 /** Pumps until the condition holds, for events that come from the X server
-    (a window mapped, focus given). Gives up after a few seconds: the caller
-    then asserts the condition itself, so nothing depends on the timing. */
+    (a window mapped, focus given), or until the shared deadline passes:
+    the caller then asserts the condition itself. */
 inline bool pumpUntil (const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500; ++i)
-    {
-        pumpMessages();
-        if (condition())
-            return true;
-        juce::Thread::sleep (10);
-    }
-    return condition();
+    return KitTest::pumpUntil (condition);
 }
 
-/** Shows a component as a window of its own and waits until the window
-    manager has made it the focused, front-most window: popup menus close
-    themselves while their process is in the background. A busy machine may
-    start its window manager late, so the request to come to the front is
-    repeated while waiting. */
+/** Shows a component as a window of its own and gives it the keyboard focus
+    once the window manager has put it on screen: popup menus close
+    themselves while their process is in the background. */
 inline bool showInForeground (juce::Component& window)
 {
     window.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     window.setVisible (true);
-
-    for (int attempt = 0; attempt < 50; ++attempt)
-    {
-        window.toFront (true);
-        for (int i = 0; i < 20; ++i)
-        {
-            pumpMessages();
-            if (juce::Process::isForegroundProcess() && window.isShowing())
-                return true;
-            juce::Thread::sleep (10);
-        }
-    }
-    return false;
+    return KitTest::giveFocusTo (window);
 }
 
 /** The front-most modal component that matches, or nullptr. */

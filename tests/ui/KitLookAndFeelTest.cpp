@@ -407,6 +407,7 @@ protected:
         window.setOpaque (true);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
+        ASSERT_TRUE (KitTest::waitUntilOnScreen (window));
     }
 
     void TearDown() override
@@ -450,7 +451,7 @@ TEST_F (KitLookAndFeelWindow, TextUnderThePointerIsWhiteWhateverTheButtonsState)
         };
 
         ASSERT_TRUE (KitTest::moveOnScreen ({ 5, 5 }));
-        KitTest::pumpFor (100);
+        ASSERT_TRUE (KitTest::pumpUntil ([&button] { return ! button.isMouseOver (false); }));
         const auto away = brightestText();
         EXPECT_LT (away.getBlue(), 240) << "not white away from the pointer; on " << c.on << ", enabled " << c.enabled;
 

@@ -55,7 +55,7 @@ protected:
         while (auto* alert = openAlert())
         {
             alert->exitModalState (0);
-            KitTest::pumpUntil ([alert] { return openAlert() != alert; }, 2000);
+            KitTest::pumpUntil ([alert] { return openAlert() != alert; });
         }
     }
 
@@ -65,6 +65,9 @@ protected:
         ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }));
         auto* alert = openAlert();
         EXPECT_EQ (buttonTextsOf (*alert), expectedButtons);
+        // The window manager puts the box on screen; a click before that
+        // lands on the desktop behind it.
+        ASSERT_TRUE (KitTest::waitUntilOnScreen (*alert));
 
         auto* button = buttonOf (*alert, text);
         ASSERT_NE (button, nullptr) << text;

@@ -39,6 +39,9 @@ protected:
         window.setOpaque (true);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
+        // No window manager gives a temporary window the focus, and a popup
+        // menu closes itself while its process is in the background.
+        ASSERT_TRUE (KitTest::giveFocusTo (window));
     }
 
     void TearDown() override
@@ -70,19 +73,11 @@ protected:
         }
         else
         {
-            // On a loaded machine the menu window may still be settling when
-            // the first click lands, and a menu ignores clicks that come too
-            // soon after it opens: click again while the item is still there.
-            for (int attempt = 0; attempt < 3; ++attempt)
-            {
-                auto* target = menuItem (item);
-                if (attempt > 0 && target == nullptr)
-                    break;
-                ASSERT_NE (target, nullptr) << item;
-                ASSERT_TRUE (KitTest::clickOnScreen (KitTest::screenCentreOf (*target), 1, 400));
-                if (KitTest::pumpUntil ([] { return menuItem ("Learn") == nullptr; }, 3000))
-                    break;
-            }
+            // The pointer rests on the item first: a menu takes no click in
+            // its first quarter second.
+            auto* target = menuItem (item);
+            ASSERT_NE (target, nullptr) << item;
+            ASSERT_TRUE (KitTest::clickOnScreen (KitTest::screenCentreOf (*target), 1, 400));
         }
 
         ASSERT_TRUE (KitTest::pumpUntil ([] { return menuItem ("Learn") == nullptr; })) << "the menu closes";
@@ -203,6 +198,7 @@ TEST_F (KitMidiLearnWindow, DeletingTheWidgetWhileItsMenuIsOpenSendsNothing)
     auto* learn = menuItem ("Learn");
     ASSERT_NE (learn, nullptr);
     ASSERT_TRUE (KitTest::clickOnScreen (KitTest::screenCentreOf (*learn), 1, 400));
+    EXPECT_TRUE (KitTest::pumpUntil ([] { return menuItem ("Learn") == nullptr; })) << "the menu closes";
     KitTest::pumpFor (200);
     EXPECT_TRUE (collector.messages.isEmpty());
 }

@@ -4,6 +4,8 @@
 // painted in a colour of its own, pixel read-back, and driving real windows
 // (pumping the message queue, clicking with the real X pointer).
 
+#include "XServerControl.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -75,16 +77,40 @@ inline bool hasDisplay()
     return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
 }
 
-/** Dispatches messages until done() holds or the safety limit passes;
-    returns done(). The limit only keeps a broken test from hanging. */
-inline bool pumpUntil (const std::function<bool()>& done, int safetyLimitMs = 10000)
+/** How long a test waits for one event from outside its own code: the X
+    server, the window manager, a child process, a timer. Loaded CI machines
+    deliver them seconds late, so the limit is generous; every wait returns
+    as soon as its event arrives, so only a failing test waits this long. */
+constexpr int eventDeadlineMs = 30000;
+
+/** Wakes the framework's X event handling for events that wait in its queue
+    (see XServer::wake); harmless when there are none. */
+inline void wakeXEvents()
+{
+    if (juce::ComponentPeer::getNumPeers() > 0)
+        if (auto* peer = juce::ComponentPeer::getPeer (0))
+            XServer::wake ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+}
+
+/** Dispatches messages until done() holds or the deadline passes; returns
+    done(). */
+inline bool pumpUntil (const std::function<bool()>& done, int deadlineMs = eventDeadlineMs)
 {
     const auto start = juce::Time::getMillisecondCounter();
+    auto lastWake = start;
 
     while (! done())
     {
-        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) safetyLimitMs)
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now - start > (juce::uint32) deadlineMs)
             return done();
+
+        if (now - lastWake > 50)
+        {
+            wakeXEvents();
+            lastWake = now;
+        }
 
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (5);
@@ -93,9 +119,21 @@ inline bool pumpUntil (const std::function<bool()>& done, int safetyLimitMs = 10
     return true;
 }
 
-/** Lets pending messages run for a while (repaints, async callbacks). */
+/** Runs what is queued now (posted clicks, async callbacks, X events that
+    have arrived). */
+inline void pumpPending()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+/** Lets pending messages run for a while (repaints, async callbacks). What
+    is queued already runs even when a loaded machine gives this process no
+    time at all during the period. */
 inline void pumpFor (int milliseconds)
 {
+    pumpPending();
     const auto start = juce::Time::getMillisecondCounter();
     pumpUntil ([&] { return juce::Time::getMillisecondCounter() - start > (juce::uint32) milliseconds; },
                milliseconds + 1000);
@@ -131,18 +169,73 @@ inline bool moveOnScreen (juce::Point<int> screenPoint)
                          "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y) });
 }
 
+/** The presses this process has taken so far (see waitForClicks). */
+inline int pressesSeen()
+{
+    return juce::Desktop::getInstance().getMouseButtonClickCounter();
+}
+
+/** Waits until this process has handled `presses` more mouse presses than
+    pressesSeen() returned before the click was sent, and the release after
+    them: xdotool returns once the server has the click, and the click still
+    has to reach the window. */
+inline bool waitForClicks (int pressesBefore, int presses = 1)
+{
+    return pumpUntil ([&]
+    {
+        return pressesSeen() - pressesBefore >= presses
+               && ! juce::Desktop::getInstance().getMainMouseSource().isDragging();
+    });
+}
+
 /** Moves the real X pointer to a screen point, lets it rest there for
     hoverMs (menus highlight an item only once the pointer has been seen over
-    it), then clicks mouse button (1 left, 3 right). */
+    it, and take no click in their first quarter second), then clicks mouse
+    button (1 left, 3 right) and waits until the click has arrived. */
 inline bool clickOnScreen (juce::Point<int> screenPoint, int mouseButton = 1, int hoverMs = 150)
 {
     if (! moveOnScreen (screenPoint))
         return false;
 
     pumpFor (hoverMs);
-    const bool clicked = runXdotool ({ "click", juce::String (mouseButton) });
-    pumpFor (100);
-    return clicked;
+    const int before = pressesSeen();
+    return runXdotool ({ "click", juce::String (mouseButton) }) && waitForClicks (before);
+}
+
+/** The X window of a component on the desktop, or 0. */
+inline unsigned long nativeWindowOf (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
+
+/** Waits until the window manager has put this desktop window on screen,
+    so clicks and the focus can reach it. */
+inline bool waitUntilOnScreen (juce::Component& window)
+{
+    return pumpUntil ([&] { return window.isShowing() && XServer::isViewable (nativeWindowOf (window)); });
+}
+
+/** Gives this desktop window the keyboard focus itself, once it is on
+    screen, instead of waiting for the window manager to (it may, late, or
+    not at all), and waits until the framework has taken it: the process is
+    in the foreground (popup menus close themselves otherwise) and a window
+    that takes key presses has them. */
+inline bool giveFocusTo (juce::Component& window)
+{
+    if (! waitUntilOnScreen (window))
+        return false;
+
+    return pumpUntil ([&]
+    {
+        const auto native = nativeWindowOf (window);
+
+        if (XServer::inputFocus() != native && ! XServer::setInputFocus (native))
+            return false;
+
+        return juce::Process::isForegroundProcess()
+               && (! window.getWantsKeyboardFocus() || window.hasKeyboardFocus (true));
+    });
 }
 
 inline juce::Point<int> screenCentreOf (juce::Component& c)

@@ -23,8 +23,7 @@ protected:
         editor->setTopLeftPosition (80, 80);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        ASSERT_TRUE (KitTest::pumpUntil ([this] { return editor->isShowing(); }));
-        KitTest::pumpFor (150);
+        ASSERT_TRUE (KitTest::giveFocusTo (*editor));
     }
 
     void TearDown() override
@@ -50,7 +49,7 @@ TEST_F (PanelInEditor, AHostProgramChangeLightsTheActivePageAndItsArrow)
     processor.setCurrentProgram (5);
 
     auto& pages = *top().pageSelector_;
-    EXPECT_TRUE (KitTest::pumpUntil ([&] { return pages.pageButtons_[1]->getToggleState(); }, 2000));
+    EXPECT_TRUE (KitTest::pumpUntil ([&] { return pages.pageButtons_[1]->getToggleState(); }));
     EXPECT_FALSE (pages.pageButtons_[0]->getToggleState());
     EXPECT_TRUE (pages.copyButton_->getToggleState());
 }
@@ -63,10 +62,10 @@ TEST_F (PanelInEditor, TheModifiedMarkFollowsTheFaceWithinARefresh)
     const float original = processor.getParameterObject (15)->getValue();
 
     processor.setParameterValue (15, original * 0.5f);
-    EXPECT_TRUE (KitTest::pumpUntil ([&] { return combo.getText() == "MyTest*"; }, 2000));
+    EXPECT_TRUE (KitTest::pumpUntil ([&] { return combo.getText() == "MyTest*"; }));
 
     processor.setParameterValue (15, original);
-    EXPECT_TRUE (KitTest::pumpUntil ([&] { return combo.getText() == "MyTest"; }, 2000));
+    EXPECT_TRUE (KitTest::pumpUntil ([&] { return combo.getText() == "MyTest"; }));
 }
 
 TEST_F (PanelInEditor, SizeItemsResizeTheEditor)
@@ -86,13 +85,13 @@ TEST_F (PanelInEditor, AResizeClosesTheAboutBoxAndLeavesTheEditorUsable)
     ASSERT_TRUE (PanelWindow::clickAt (KitTest::screenCentreOf (*top().logoButton_)));
     auto aboutOpen = [] { return KitTest::findOnDesktop ([] (juce::Component& c)
                                  { return dynamic_cast<Zorvan::Pavlore::About::DialogWindow*> (&c) != nullptr; }) != nullptr; };
-    ASSERT_TRUE (KitTest::pumpUntil (aboutOpen, 3000));
+    ASSERT_TRUE (KitTest::pumpUntil (aboutOpen));
 
     editor->setSize (750, 919);
-    EXPECT_TRUE (KitTest::pumpUntil ([&] { return ! aboutOpen(); }, 3000));
+    EXPECT_TRUE (KitTest::pumpUntil ([&] { return ! aboutOpen(); }));
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 
     ASSERT_TRUE (PanelWindow::clickAt (KitTest::screenCentreOf (*top().pageSelector_->pageButtons_[1])));
-    EXPECT_EQ (Access::activePage (processor), 1);
+    EXPECT_TRUE (KitTest::pumpUntil ([this] { return Access::activePage (processor) == 1; }));
 }
 } // namespace

@@ -42,7 +42,7 @@ TEST_F (PanelMenuWindow, ClickingTheMenuButtonOpensTheMenuAndDismissingItChanges
 {
     const auto path = Access::activePresetPath (window->processor);
     ASSERT_TRUE (window->click (*menu().hamburgerButton_));
-    ASSERT_TRUE (KitTest::pumpUntil ([] { return KitTest::findOnDesktop ([] (juce::Component& c) { return c.getName() == "menu"; }) != nullptr; }, 3000));
+    ASSERT_TRUE (KitTest::pumpUntil ([] { return KitTest::findOnDesktop ([] (juce::Component& c) { return c.getName() == "menu"; }) != nullptr; }));
 
     juce::PopupMenu::dismissAllActiveMenus();
     KitTest::pumpFor (100);
@@ -113,7 +113,7 @@ TEST_F (PanelMenuWindow, AMissingManualIsReportedAndNothingIsStarted)
     RecordingXdgOpen xdgOpen;
     menu().handleTopMenuResult (9);
 
-    ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }, 3000));
+    ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }));
     EXPECT_EQ (openAlert()->getName(), "Pavlore Corvanthil");
     KitTest::pumpFor (300);
     EXPECT_EQ (xdgOpen.calls(), "");

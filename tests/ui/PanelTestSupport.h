@@ -98,8 +98,9 @@ struct PanelWindow
             editor.setTopLeftPosition (100, 100);
             editor.addToDesktop (0);
             editor.setVisible (true);
-            KitTest::pumpUntil ([this] { return editor.isShowing() && editor.getPeer() != nullptr; });
-            KitTest::pumpFor (150);
+            // A window on a desktop of its own, as a host shows the editor:
+            // on screen and in front before the test clicks or types into it.
+            KitTest::giveFocusTo (editor);
         }
     }
 
@@ -121,19 +122,17 @@ struct PanelWindow
 
     bool click (juce::Component& c, int count = 1) { return clickAt (KitTest::screenCentreOf (c), count); }
 
-    /** A real click with the X pointer. The pointer first leaves for the
-        screen corner, because xdotool's synchronous move waits for a motion
-        that never comes when the pointer already stands on the target. */
+    /** A real click with the X pointer, returning once the clicks have
+        arrived. The pointer first leaves for the screen corner, because
+        xdotool's synchronous move waits for a motion that never comes when
+        the pointer already stands on the target. */
     static bool clickAt (juce::Point<int> screenPoint, int count = 1)
     {
-        juce::ChildProcess xdotool;
-        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", "--sync", "0", "0", "mousemove", "--sync",
-                                                 juce::String (screenPoint.x), juce::String (screenPoint.y), "click",
-                                                 "--repeat", juce::String (count), "--delay", "80", "1" }))
-            return false;
-        const bool finished = KitTest::pumpUntil ([&] { return ! xdotool.isRunning(); });
-        KitTest::pumpFor (100);
-        return finished && xdotool.getExitCode() == 0;
+        const int before = KitTest::pressesSeen();
+        return KitTest::runXdotool ({ "mousemove", "--sync", "0", "0", "mousemove", "--sync",
+                                      juce::String (screenPoint.x), juce::String (screenPoint.y), "click",
+                                      "--repeat", juce::String (count), "--delay", "80", "1" })
+               && KitTest::waitForClicks (before, count);
     }
 
     Top& top() { return *editor.top; }
@@ -237,7 +236,7 @@ struct RecordingXdgOpen
     /** Waits for the first recorded call; empty when none arrives. */
     juce::String waitForCall()
     {
-        KitTest::pumpUntil ([this] { return log.loadFileAsString().isNotEmpty(); }, 5000);
+        KitTest::pumpUntil ([this] { return log.loadFileAsString().isNotEmpty(); });
         return log.loadFileAsString().trim();
     }
 

@@ -33,12 +33,12 @@ protected:
     /** Waits for the question box and answers it with a real click. */
     void answer (const juce::String& buttonText)
     {
-        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }, 5000));
-        KitTest::pumpFor (150);
+        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }));
+        ASSERT_TRUE (KitTest::waitUntilOnScreen (*openAlert()));
         auto* button = alertButton (*openAlert(), buttonText);
         ASSERT_NE (button, nullptr) << "no " << buttonText << " button";
         ASSERT_TRUE (window->click (*button));
-        KitTest::pumpUntil ([] { return openAlert() == nullptr; }, 5000);
+        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() == nullptr; }));
     }
 };
 
@@ -142,7 +142,7 @@ TEST_F (PresetWindow, AWriteThatFailsIsReportedAndKeepsThePagesPreset)
     EXPECT_FALSE (window->menu().savePresetToFile ("blocked/Never.pcxq"));
 
     EXPECT_EQ (Access::activePresetPath (p), before);
-    ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }, 5000)) << "the user is told";
+    ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; })) << "the user is told";
 }
 
 TEST_F (PresetWindow, ANewerVersionPresetLoadsAndWarnsOnce)
@@ -158,7 +158,8 @@ TEST_F (PresetWindow, ANewerVersionPresetLoadsAndWarnsOnce)
     list().refreshPresetList();
 
     choose ("Future");
-    KitTest::pumpFor (200);
+    ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }));
+    KitTest::pumpFor (200); // time for a second warning to show, if one came
 
     EXPECT_NEAR (liveValues (p)[1], values[1], 1.0e-5f);
     EXPECT_EQ (Access::activePresetPath (p), presetFolder().getChildFile ("Future.pcxq").getFullPathName());
@@ -266,15 +267,14 @@ TEST_F (PresetWindow, ArrowsStepFromTheActivePresetAndDisableAtTheEnds)
     for (const auto& [button, expected] : steps)
     {
         ASSERT_TRUE (window->click (*button));
-        KitTest::pumpUntil ([&] { return Access::activePresetPath (p).endsWith (juce::String (expected) + ".pcxq"); }, 3000);
+        KitTest::pumpUntil ([&] { return Access::activePresetPath (p).endsWith (juce::String (expected) + ".pcxq"); });
         EXPECT_EQ (Access::resolve (Access::activePresetPath (p)).getFileNameWithoutExtension(), expected);
         EXPECT_EQ (combo().getText(), expected);
     }
 
     ASSERT_TRUE (window->click (next));
-    KitTest::pumpFor (100);
+    EXPECT_TRUE (KitTest::pumpUntil ([&] { return ! next.isEnabled(); })) << "at the last preset";
     EXPECT_TRUE (previous.isEnabled());
-    EXPECT_FALSE (next.isEnabled()) << "at the last preset";
 }
 
 TEST_F (PresetWindow, NextButtonsEnablingFollowsTheItemCount)
@@ -320,29 +320,21 @@ TEST_F (PresetWindow, SaveAsThroughTheDialogWritesTheTypedName)
     {
         dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
         return dialog != nullptr && dialog->isShowing();
-    }, 5000)) << "the save dialog opens";
-    KitTest::pumpFor (300);
+    })) << "the save dialog opens";
+    // Real key presses go to whichever window has the focus: give it to the
+    // dialog rather than wait for the window manager to.
+    ASSERT_TRUE (KitTest::giveFocusTo (*dialog));
 
     auto* nameBox = dynamic_cast<juce::TextEditor*> (KitTest::findComponent (*dialog, [] (juce::Component& c)
     {
         return dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing();
     }));
     ASSERT_NE (nameBox, nullptr);
-    // Real key presses go to whichever window has the focus; on a loaded
-    // machine the dialog may take it late, so type again until the box holds
-    // the name.
-    for (int attempt = 0; attempt < 3 && nameBox->getText() != "MyTest"; ++attempt)
-    {
-        ASSERT_TRUE (window->click (*nameBox));
-        KitTest::pumpUntil ([&] { return nameBox->hasKeyboardFocus (true); }, 3000);
-        nameBox->selectAll();
-
-        juce::ChildProcess typing;
-        ASSERT_TRUE (typing.start (juce::StringArray { "xdotool", "type", "--delay", "30", "MyTest" }));
-        KitTest::pumpUntil ([&] { return ! typing.isRunning(); });
-        KitTest::pumpFor (200);
-    }
-    ASSERT_EQ (nameBox->getText(), "MyTest");
+    ASSERT_TRUE (window->click (*nameBox));
+    ASSERT_TRUE (KitTest::pumpUntil ([&] { return nameBox->hasKeyboardFocus (true); }));
+    nameBox->selectAll();
+    ASSERT_TRUE (KitTest::runXdotool ({ "type", "--delay", "30", "MyTest" }));
+    ASSERT_TRUE (KitTest::pumpUntil ([&] { return nameBox->getText() == "MyTest"; })) << nameBox->getText();
 
     auto* saveButton = KitTest::findComponent (*dialog, [] (juce::Component& c)
     {
@@ -353,7 +345,7 @@ TEST_F (PresetWindow, SaveAsThroughTheDialogWritesTheTypedName)
     ASSERT_TRUE (window->click (*saveButton));
 
     const auto file = presetFolder().getChildFile ("MyTest.pcxq");
-    ASSERT_TRUE (KitTest::pumpUntil ([&] { return file.existsAsFile(); }, 5000));
+    ASSERT_TRUE (KitTest::pumpUntil ([&] { return file.existsAsFile(); }));
     EXPECT_EQ (combo().getText(), "MyTest");
     EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (file).get()));
 }
