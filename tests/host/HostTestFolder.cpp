@@ -1,12 +1,9 @@
 #include "HostTestFolder.h"
+#include "support/UniqueTempFolder.h"
 
 HostTestFolder::HostTestFolder()
-    // A unique name, not the next free one: tests run in parallel processes
-    // and would otherwise race for the same folder.
-    : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                .getChildFile ("corvanthil-host-test-" + juce::Uuid().toDashedString()))
+    : root (createUniqueTempFolder ("corvanthil-host-test"))
 {
-    root.createDirectory();
 }
 
 HostTestFolder::~HostTestFolder()

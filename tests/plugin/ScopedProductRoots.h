@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/ProductInfo.h"
+#include "support/UniqueTempFolder.h"
 
 /** Points the product folders at a fresh temporary folder for one test and
     deletes it afterwards, so no test reaches the real home folder or /opt. */
@@ -8,10 +9,8 @@ class ScopedProductRoots
 {
 public:
     ScopedProductRoots()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("corvanthil-plugin-test", {}, false))
+        : root (createUniqueTempFolder ("corvanthil-plugin-test"))
     {
-        root.createDirectory();
         Zorvan::ProductInfo::overrideRoots ({ root.getChildFile ("Documents"),
                                               root.getChildFile ("opt"),
                                               root.getChildFile ("config") });

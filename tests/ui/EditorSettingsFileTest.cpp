@@ -2,15 +2,14 @@
 
 #include "editor/FactoryPresetInstaller.h"
 #include "editor/PluginPropertiesFile.h"
+#include "support/UniqueTempFolder.h"
 
 namespace
 {
 /** A folder of its own under the system's temporary folder, removed afterwards. */
 struct ScratchFolder
 {
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("corvanthil-editor-settings", "", false);
-    ScratchFolder() { root.createDirectory(); }
+    juce::File root = createUniqueTempFolder ("corvanthil-editor-settings");
     ~ScratchFolder() { root.deleteRecursively(); }
 };
 

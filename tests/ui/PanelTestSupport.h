@@ -8,6 +8,7 @@
 #include "editor/panels/PanelTop.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 #include "plugin/ScopedProductRoots.h"
+#include "support/UniqueTempFolder.h"
 #include "ui/KitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -188,10 +189,9 @@ inline juce::Button* alertButton (juce::AlertWindow& alert, const juce::String& 
 struct NoNativeFileDialogs
 {
     NoNativeFileDialogs()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("no-native-dialogs", {}, false)),
+        : folder (createUniqueTempFolder ("no-native-dialogs")),
           oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
     {
-        folder.createDirectory();
         auto script = folder.getChildFile ("which");
         script.replaceWithText ("#!/bin/sh\ncase \"$1\" in zenity|kdialog) exit 1;; esac\nexec /usr/bin/which \"$@\"\n",
                                 false, false, "\n");
@@ -215,11 +215,10 @@ struct NoNativeFileDialogs
 struct RecordingXdgOpen
 {
     RecordingXdgOpen()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("xdg-record", {}, false)),
+        : folder (createUniqueTempFolder ("xdg-record")),
           log (folder.getChildFile ("calls.log")),
           oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
     {
-        folder.createDirectory();
         auto script = folder.getChildFile ("xdg-open");
         script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log.getFullPathName() + "'\n",
                                 false, false, "\n");
