@@ -7,7 +7,9 @@
 #   - --uninstall returns both roots to exactly what they held before, and
 #     keeps the user's own presets, settings and other plug-ins;
 #   - with Ardour present, its headless session started with a freshly
-#     installed home finds the VST3 in ~/.vst3 by itself.
+#     installed home finds the VST3 in ~/.vst3 by itself (not in a sanitizer
+#     build, CORVANTHIL_SANITIZED=1: Ardour cannot load an instrumented
+#     plug-in).
 # usage: install-roots.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
@@ -80,7 +82,9 @@ fi
 install --uninstall > /dev/null || fail "uninstall with nothing installed failed"
 [ "$(snapshot)" = "$before" ] || fail "a second uninstall changed something"
 
-if command -v ardour7-lua > /dev/null; then
+if [ "${CORVANTHIL_SANITIZED:-0}" = 1 ]; then
+  echo "Ardour check skipped: a sanitizer build cannot be loaded into Ardour"
+elif command -v ardour7-lua > /dev/null; then
   # A home of its own: Ardour writes its own configuration there.
   install_home="$work/ardour-home" install > "$work/log" || { cat "$work/log"; fail "install for Ardour failed"; }
   cat > "$work/find.lua" <<LUA

@@ -702,7 +702,9 @@ TEST (State, OnlyRegularFilesUpToTheLimitAreRead)
         EXPECT_EQ (BoundedFileReader::read (c.file, data, BoundedXmlParser::maxDocumentBytes), c.result) << c.what;
         EXPECT_EQ (BoundedXmlParser::parse (c.file) != nullptr, c.result == R::ok) << c.what;
         if (c.result != R::ok)
+        {
             EXPECT_EQ (data.getSize(), 0u) << c.what;
+        }
     }
 
     juce::MemoryBlock data;
