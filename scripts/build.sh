@@ -7,4 +7,4 @@ type=${1:-RelWithDebInfo}
 dir="$root/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
 shift || true
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-cmake --build "$dir" -j "$JOBS"
+"${build_env[@]}" cmake --build "$dir" -j "$JOBS"

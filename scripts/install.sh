@@ -138,7 +138,7 @@ else
   source "$root/scripts/env.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCORVANTHIL_BUILD_TESTS=OFF -DCORVANTHIL_BUILD_BENCH=OFF > /dev/null
-  cmake --build "$build" -j "$JOBS" --target PavloreCorvanthil_VST3 PavloreCorvanthil_LV2 \
+  "${build_env[@]}" cmake --build "$build" -j "$JOBS" --target PavloreCorvanthil_VST3 PavloreCorvanthil_LV2 \
     PavloreCorvanthil_Standalone corvanthil-preset-set corvanthil-manual corvanthil-host
 fi
 

@@ -19,7 +19,7 @@ source "$root/scripts/env.sh"
 build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTHIL_ASAN=ON \
   -DCORVANTHIL_BUILD_TESTS=ON -DCORVANTHIL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$JOBS"
+"${build_env[@]}" cmake --build "$build" -j "$JOBS"
 
 # detect_leaks is on by default on Linux; it is spelled out because the
 # suppressions below only make sense with it.

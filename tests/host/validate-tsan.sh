@@ -9,7 +9,7 @@ source "$root/scripts/env.sh"
 build="$root/build/tsan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTHIL_TSAN=ON \
   -DCORVANTHIL_BUILD_TESTS=ON -DCORVANTHIL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$JOBS" --target corvanthil-validate PavloreCorvanthil_VST3 PavloreCorvanthil_LV2 \
+"${build_env[@]}" cmake --build "$build" -j "$JOBS" --target corvanthil-validate PavloreCorvanthil_VST3 PavloreCorvanthil_LV2 \
   CorvanthilValidatorProbe_VST3
 
 validator="$build/host/corvanthil-validate_artefacts/RelWithDebInfo/corvanthil-validate"
