@@ -164,8 +164,8 @@ namespace
     class EditorWindow
     {
     public:
-        explicit EditorWindow (juce::AudioProcessorEditor* editorToShow)
-            : editor (editorToShow)
+        EditorWindow (juce::AudioProcessorEditor* editorToShow, ClosedEditors& keeper)
+            : editor (editorToShow), closedEditors (keeper)
         {
             window = std::make_unique<juce::DocumentWindow> ("validator", juce::Colours::black, 0, true);
             window->setUsingNativeTitleBar (true);
@@ -173,26 +173,24 @@ namespace
             window->setVisible (true);
         }
 
-        /** Closes as a host does, where a window goes long after its last resize.
-            JUCE's X11 embedding answers each configure event of the plug-in's window
-            with a posted call holding a raw pointer to the embedding, so deleting the
-            editor while one waits in the queue runs it on freed memory. The plug-in's
-            window is let go first (as the format's window does first when deleted),
-            so no new call can be posted; the ones already posted then run while the
-            editor still stands, and only then does it go. */
+        /** Closes as a host does: the plug-in's window is let go first (as the
+            format's window does first when deleted), then ours goes. The editor
+            itself is handed to the keeper, which deletes it once no message
+            can be dispatched any more (see ClosedEditors). */
         ~EditorWindow()
         {
             releaseEmbeddedWindows (*editor);
             window->clearContentComponent();
             window.reset();
             runPostedMessages();
-            editor.reset();
+            closedEditors.keep (std::move (editor));
         }
 
         juce::AudioProcessorEditor& get() { return *editor; }
 
     private:
         std::unique_ptr<juce::AudioProcessorEditor> editor;
+        ClosedEditors& closedEditors;
         std::unique_ptr<juce::DocumentWindow> window;
     };
 
@@ -431,7 +429,8 @@ void ValidationChecks::state (Context& context)
         report.note (check, juce::String (stale) + " parameter(s) not refreshed on the host side after the restore");
 
     // A host restoring state from a thread of its own while audio runs and the editor is open.
-    auto live = makeInstance (context, check, 48000.0, 256);
+    // Kept to the end of the run: it gets an editor (see ClosedEditors).
+    auto* live = context.closedEditors.keep (makeInstance (context, check, 48000.0, 256));
     if (live == nullptr)
         return;
     prepare (*live, 48000.0, 256);
@@ -447,7 +446,7 @@ void ValidationChecks::state (Context& context)
     std::unique_ptr<EditorWindow> window;
     if (haveDisplay() && live->hasEditor())
         if (auto* editor = live->createEditorIfNeeded())
-            window = std::make_unique<EditorWindow> (editor);
+            window = std::make_unique<EditorWindow> (editor, context.closedEditors);
 
     {
         BackgroundAudio audio (*live, 256);
@@ -537,22 +536,27 @@ void ValidationChecks::editor (Context& context)
         return;
     }
 
-    auto instance = makeInstance (context, check, 48000.0, 256);
-    if (instance == nullptr)
-        return;
-    prepare (*instance, 48000.0, 256);
-    if (! instance->hasEditor())
-    {
-        report.fail (check, "the plug-in has no editor");
-        return;
-    }
-
-    BackgroundAudio audio (*instance, 256);
-    AutomationLoop automation (*instance, context.seed + 4);
     int sizesTried = 0;
+    long automationRounds = 0, blocks = 0, nonFiniteSamples = 0;
 
+    // Each opening has an instance of its own: a closed editor stays, with its
+    // instance, until the run ends (see ClosedEditors), and an instance hands
+    // out one editor at a time.
     for (int opening = 0; opening < 3; ++opening)
     {
+        auto* instance = context.closedEditors.keep (makeInstance (context, check, 48000.0, 256));
+        if (instance == nullptr)
+            return;
+        prepare (*instance, 48000.0, 256);
+        if (! instance->hasEditor())
+        {
+            report.fail (check, "the plug-in has no editor");
+            return;
+        }
+
+        BackgroundAudio audio (*instance, 256);
+        AutomationLoop automation (*instance, context.seed + 4 + (juce::uint32) opening);
+
         auto* created = instance->createEditorIfNeeded();
         if (created == nullptr)
         {
@@ -560,32 +564,39 @@ void ValidationChecks::editor (Context& context)
             break;
         }
 
-        EditorWindow window (created);
-        pumpMessages (200);
-        auto& editor = window.get();
-        const int baseWidth = editor.getWidth(), baseHeight = editor.getHeight();
-        if (baseWidth <= 0 || baseHeight <= 0)
-            report.fail (check, "editor opened with size " + juce::String (baseWidth) + "x" + juce::String (baseHeight));
-
-        for (const double scale : { 0.75, 1.0, 1.25, 1.5, 2.0, 1.0 })
         {
-            const int width = juce::roundToInt (baseWidth * scale), height = juce::roundToInt (baseHeight * scale);
-            editor.setSize (width, height);
-            pumpMessages (100);
-            ++sizesTried;
-            if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
-                report.fail (check, "asked for " + juce::String (width) + "x" + juce::String (height) + ", got "
-                                    + juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight()));
-        }
-    }
-    pumpMessages (100);
-    audio.stop();
+            EditorWindow window (created, context.closedEditors);
+            pumpMessages (200);
+            auto& editor = window.get();
+            const int baseWidth = editor.getWidth(), baseHeight = editor.getHeight();
+            if (baseWidth <= 0 || baseHeight <= 0)
+                report.fail (check, "editor opened with size " + juce::String (baseWidth) + "x" + juce::String (baseHeight));
 
-    if (audio.nonFiniteSamples() > 0)
-        report.fail (check, juce::String (audio.nonFiniteSamples()) + " output samples not finite while the editor was used");
+            for (const double scale : { 0.75, 1.0, 1.25, 1.5, 2.0, 1.0 })
+            {
+                const int width = juce::roundToInt (baseWidth * scale), height = juce::roundToInt (baseHeight * scale);
+                editor.setSize (width, height);
+                pumpMessages (100);
+                ++sizesTried;
+                if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
+                    report.fail (check, "asked for " + juce::String (width) + "x" + juce::String (height) + ", got "
+                                        + juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight()));
+            }
+        }
+
+        // The audio and the automation go on while the editor closes.
+        pumpMessages (100);
+        audio.stop();
+        automationRounds += automation.rounds.load();
+        blocks += audio.blocksProcessed();
+        nonFiniteSamples += audio.nonFiniteSamples();
+    }
+
+    if (nonFiniteSamples > 0)
+        report.fail (check, juce::String (nonFiniteSamples) + " output samples not finite while the editor was used");
     report.note (check, "opened and closed 3 times, " + juce::String (sizesTried) + " sizes, "
-                        + juce::String (automation.rounds.load()) + " automation rounds, "
-                        + juce::String (audio.blocksProcessed()) + " blocks");
+                        + juce::String (automationRounds) + " automation rounds, "
+                        + juce::String (blocks) + " blocks");
 }
 
 //==============================================================================

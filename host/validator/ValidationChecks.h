@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClosedEditors.h"
 #include "PluginUnderTest.h"
 #include "ValidationReport.h"
 
@@ -16,6 +17,7 @@ public:
         PluginUnderTest& plugin;
         ValidationReport& report;
         juce::uint32 seed;
+        ClosedEditors& closedEditors;
     };
 
     struct Check

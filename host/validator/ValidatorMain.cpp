@@ -67,7 +67,8 @@ int main (int argc, char* argv[])
                   << plugin.description().fileOrIdentifier << "), seed " << (int) seed << std::endl;
 
         ValidationReport report;
-        ValidationChecks::Context context { plugin, report, seed };
+        ClosedEditors closedEditors;
+        ValidationChecks::Context context { plugin, report, seed, closedEditors };
         for (const auto& check : ValidationChecks::all())
         {
             if (! only.isEmpty() && ! only.contains (check.name))
@@ -75,6 +76,8 @@ int main (int argc, char* argv[])
             std::cout << "running " << check.name << std::endl;
             check.run (context);
         }
+        // Nothing dispatches messages from here on, so closed editors can go.
+        closedEditors.release();
 
         std::cout << report.text() << std::endl;
         failures = report.numFailures();
