@@ -12,6 +12,11 @@
     here matches what JUCE's reader made of the same text, so every document
     saved so far loads as it did.
 
+    JUCE's writer writes characters XML forbids (controls other than tab,
+    newline and return; U+FFFE, U+FFFF) as character references, which expat
+    refuses; such references are read as the character itself, as JUCE's
+    reader did, in text and attribute values alike.
+
     A document is refused (nullptr) when it is not well-formed (including one
     cut off before its end), not UTF-8, nested deeper or larger than the
     limits below, or when it carries a DTD, entity declarations or a
@@ -24,9 +29,20 @@ constexpr int maxDepth = 64;
 /** A full state with all twelve programs is about 35 KB. */
 constexpr size_t maxDocumentBytes = 4 * 1024 * 1024;
 
-/** Bounds the memory of the tree a document can ask for; ours hold a few
-    hundred elements. */
-constexpr int maxElements = 100000;
+/** Bounds the memory of the tree a document can ask for: elements, text
+    elements and attributes count alike. Ours hold about two thousand. */
+constexpr int maxNodes = 100000;
+
+/** Ours carry at most five. The limit leaves room for hand-edited files and
+    keeps the framework's attribute list short: it adds, and looks a name up,
+    by walking the whole list, so a long one costs time on every access. */
+constexpr int maxAttributesPerElement = 64;
+
+/** Different element and attribute names in one document; ours use about
+    twenty. Every new name joins the framework's process-wide string pool,
+    one sorted array in which each insertion moves the names after it, and
+    stays there after the document is gone. */
+constexpr int maxDistinctNames = 1024;
 
 /** The parsed document, or nullptr when it is refused. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);

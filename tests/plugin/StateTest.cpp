@@ -523,6 +523,24 @@ juce::StringArray strayQuoteDocuments (int levels)
     return documents;
 }
 
+/** " a0=\"0\" a1=\"1\" ..." */
+juce::String numberedAttributes (int count)
+{
+    juce::String attributes;
+    for (int i = 0; i < count; ++i)
+        attributes << " a" << i << "=\"" << i << "\"";
+    return attributes;
+}
+
+/** "<n0/><n1/>..." */
+juce::String differentlyNamedElements (int count)
+{
+    juce::String elements;
+    for (int i = 0; i < count; ++i)
+        elements << "<n" << i << "/>";
+    return elements;
+}
+
 //==============================================================================
 TEST (State, TreesMatchWhatJucesReaderBuilt)
 {
@@ -551,6 +569,20 @@ TEST (State, TreesMatchWhatJucesReaderBuilt)
         "\n  <a xmlns:z=\"urn:z\" z:x=\"1\"><z:b/></a>",
     });
     documents.add (juce::String::fromUTF8 ("<a b=\"\xc3\xa9\">\xe2\x99\xab</a>"));
+
+    // References to characters XML forbids, as JUCE's writer makes them, in
+    // every place text reaches the tree; JUCE's reader took them literally
+    // only in comments and CDATA sections. The stand-in character the reader
+    // uses for them internally (U+10FFFD) appears written, referenced, in
+    // CDATA and in a comment, so a mix-up of the two would show.
+    documents.addArray ({
+        "<a x=\"&#27;&#1;&#65535;&#x1B;&#xfffe;&#8;\" y=\"&#31;\">a&#27;b&#11;&#12;c<b>&#1;</b>&#65535;</a>",
+        "<a>&#11;&#12; </a>",
+        "<a><!-- &#27; --><![CDATA[&#27;]]>&#27;</a>",
+    });
+    documents.add (juce::String::fromUTF8 (
+        "<a x=\"\xf4\x8f\xbf\xbd&#27;&#x10FFFD;\">&#1114109;&#1;\xf4\x8f\xbf\xbd"
+        "<!-- \xf4\x8f\xbf\xbd &#1; --><![CDATA[\xf4\x8f\xbf\xbd&#2;]]>&#3;</a>"));
 
     for (const auto& text : documents)
     {
@@ -581,8 +613,21 @@ TEST (State, DocumentsTheReaderRefuses)
         { "whitespace only", " \n " },
         { "nested past the limit", juce::String::repeatedString ("<a>", BoundedXmlParser::maxDepth + 1)
                                        + juce::String::repeatedString ("</a>", BoundedXmlParser::maxDepth + 1) },
-        { "too many elements", "<a>" + juce::String::repeatedString ("<b/>", BoundedXmlParser::maxElements + 1) + "</a>" },
+        { "too many elements", "<a>" + juce::String::repeatedString ("<b/>", BoundedXmlParser::maxNodes + 1) + "</a>" },
         { "larger than the limit", "<a>" + juce::String::repeatedString ("x", (int) BoundedXmlParser::maxDocumentBytes) + "</a>" },
+        { "too many attributes on one element", "<a" + numberedAttributes (BoundedXmlParser::maxAttributesPerElement + 1) + "/>" },
+        { "attributes and elements past the node limit together",
+          "<a>" + juce::String::repeatedString ("<b" + numberedAttributes (50) + "/>", BoundedXmlParser::maxNodes / 50) + "</a>" },
+        { "more different names than allowed", "<a>" + differentlyNamedElements (BoundedXmlParser::maxDistinctNames) + "</a>" },
+        // Character references JUCE's writer never made stay refused.
+        { "reference to character zero", "<a>&#0;</a>" },
+        { "reference to a surrogate", "<a>&#55296;</a>" },
+        { "reference past the last character", "<a x=\"&#1114112;\"/>" },
+        { "reference with a capital X", "<a>&#X1B;</a>" },
+        { "reference without its semicolon", "<a>&#27</a>" },
+        { "reference without digits", "<a>&#;</a>" },
+        { "forbidden reference in a name", "<a&#27;/>" },
+        { "forbidden character written as itself", "<a>\x1b</a>" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (BoundedXmlParser::parse (c.text), nullptr) << c.what;
@@ -595,6 +640,41 @@ TEST (State, DocumentsTheReaderRefuses)
     const auto deepest = juce::String::repeatedString ("<a>", BoundedXmlParser::maxDepth)
                          + juce::String::repeatedString ("</a>", BoundedXmlParser::maxDepth);
     EXPECT_NE (BoundedXmlParser::parse (deepest), nullptr);
+    const auto mostAttributes = BoundedXmlParser::parse ("<a" + numberedAttributes (BoundedXmlParser::maxAttributesPerElement) + "/>");
+    ASSERT_NE (mostAttributes, nullptr);
+    EXPECT_EQ (mostAttributes->getAttributeName (BoundedXmlParser::maxAttributesPerElement - 1),
+               "a" + juce::String (BoundedXmlParser::maxAttributesPerElement - 1));
+}
+
+TEST (State, PresetPathsHoldingCharactersXmlForbidsSurviveASaveAndRestore)
+{
+    // JUCE's writer stores them as references that XML forbids; one such
+    // path made the whole state, all twelve programs, fail to load.
+    const auto path = "Esc\x1b one\x01 max" + juce::String::charToString (0xffff) + ".pcxq";
+    const auto otherPath = "unit\x1f" + juce::String::charToString (0xfffe);
+
+    PavloreCorvanthilAudioProcessor original;
+    makeDistinct (original);
+    {
+        const juce::ScopedLock pl (original.programLock);
+        original.programs[5].presetPath[1] = path;
+        original.programs[0].presetPath[0] = otherPath;
+    }
+
+    const auto saved = saveState (original);
+    PavloreCorvanthilAudioProcessor restored;
+    restoreState (restored, saved);
+    EXPECT_EQ (restored.programs[5].presetPath[1], path);
+    EXPECT_EQ (restored.programs[0].presetPath[0], otherPath);
+    EXPECT_EQ (restored.getCurrentProgram(), 5);
+    EXPECT_EQ (saveState (restored), saved);
+
+    juce::MemoryBlock program;
+    original.getCurrentProgramStateInformation (program);
+    PavloreCorvanthilAudioProcessor programRestored;
+    programRestored.setCurrentProgram (5);
+    programRestored.setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+    EXPECT_EQ (programRestored.programs[5].presetPath[1], path);
 }
 
 TEST (State, StrayQuotesAndUnclosedSectionsBeforeDeepNestingAreRefused)
