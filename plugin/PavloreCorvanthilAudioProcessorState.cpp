@@ -36,6 +36,42 @@ namespace
         return children;
     }
 
+    // The longest path the file system hands out. A stored path longer than
+    // that names no file, and since every character may grow to an escape
+    // when the state is written again, one such path could make the saved
+    // state too large to be read back.
+    constexpr int longestPresetPathBytes = 4096;
+
+    bool holdsOverlongPath (const juce::Array<const juce::XmlElement*>& pages)
+    {
+        // A page's path is its attribute at position 1, whatever its name.
+        for (auto* page : pages)
+            if (page->getAttributeValue (1).getNumBytesAsUTF8() > (size_t) longestPresetPathBytes)
+                return true;
+        return false;
+    }
+
+    /** Whether any page of a full state, or of a program form (whose pages
+        sit directly in "Properties"), holds a path no file can have. Pages
+        beyond the table count too: such a document is refused as a whole. */
+    bool holdsOverlongPresetPath (const juce::XmlElement& root, bool pagesInProperties)
+    {
+        for (auto* properties : root.getChildWithTagNameIterator (propertiesTag))
+        {
+            if (pagesInProperties)
+            {
+                if (holdsOverlongPath (containerChildren (*properties)))
+                    return true;
+                continue;
+            }
+
+            for (auto* program : containerChildren (*properties))
+                if (holdsOverlongPath (elementChildren (*program)))
+                    return true;
+        }
+        return false;
+    }
+
     bool holdsPresetValues (const juce::XmlElement& root)
     {
         bool hasValues = false;
@@ -238,10 +274,12 @@ StateLoadResult PavloreCorvanthilAudioProcessor::loadStateFromXml (const juce::X
                                                                                         : presetLoaded;
     }
 
-    // A host state that is not ours, or a preset handed in as host state,
-    // changes nothing; the host still learns that a state came in and was
-    // dealt with, as it does for every document it hands over.
-    if (! document->hasTagName (rootTag) || holdsPresetValues (*document))
+    // A host state that is not ours, a preset handed in as host state, or a
+    // state that could not be saved and read back, changes nothing; the host
+    // still learns that a state came in and was dealt with, as it does for
+    // every document it hands over.
+    if (! document->hasTagName (rootTag) || holdsPresetValues (*document)
+        || holdsOverlongPresetPath (*document, false))
         return stateRestored;
 
     readFullState (*document);
@@ -328,7 +366,7 @@ void PavloreCorvanthilAudioProcessor::readProgramForm (const juce::XmlElement& r
 
 bool PavloreCorvanthilAudioProcessor::loadProgramXml (const juce::XmlElement* document)
 {
-    if (document == nullptr || ! document->hasTagName (rootTag))
+    if (document == nullptr || ! document->hasTagName (rootTag) || holdsOverlongPresetPath (*document, true))
         return false;
 
     readProgramForm (*document);

@@ -42,6 +42,31 @@ juce::File PresetFolder::defaultPresetFile()
     return ProductInfo::getDefaultPresetFile (Zorvan::presetExtension, false);
 }
 
+bool PresetFolder::isUserPresetFile (const juce::File& file)
+{
+    const auto hasPresetExtension = [] (const std::filesystem::path& path)
+    {
+        return path.extension() == ("." + Zorvan::presetExtension).toStdString();
+    };
+
+    if (file == juce::File() || ! hasPresetExtension (file.getFullPathName().toStdString()))
+        return false;
+
+    // The existing part of each path is resolved as the system would (links
+    // followed, ".." taken back), the rest only by its text: a link at any
+    // point, the file itself included, is judged by where it leads.
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical (folder().getFullPathName().toStdString(), error);
+    if (error)
+        return false;
+    const auto target = std::filesystem::weakly_canonical (file.getFullPathName().toStdString(), error);
+    if (error || ! hasPresetExtension (target))
+        return false;
+
+    const auto [rootEnd, targetRest] = std::mismatch (root.begin(), root.end(), target.begin(), target.end());
+    return rootEnd == root.end() && targetRest != target.end();
+}
+
 int PresetFolder::indexOfFile (const juce::Array<juce::File>& files, const juce::File& file)
 {
     const auto path = file.getFullPathName();

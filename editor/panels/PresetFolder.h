@@ -20,6 +20,11 @@ public:
     /** The preset shown when the active page's preset is not in the list. */
     static juce::File defaultPresetFile();
 
+    /** Whether file may be written over as a preset of the user's own: it
+        carries the preset extension and, once links and ".." are resolved,
+        lies inside the user preset folder. */
+    static bool isUserPresetFile (const juce::File& file);
+
     /** The first index of file in files, comparing paths ignoring case; -1
         when it is not there. */
     static int indexOfFile (const juce::Array<juce::File>& files, const juce::File& file);

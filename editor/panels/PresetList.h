@@ -158,26 +158,8 @@ public:
         Access::raiseModifiedCheck (processor);
         processor.updateHostDisplay();
 
-        if (! juce::isPositiveAndBelow (index, presetFiles_.size()))
-            return;
-
-        const auto file = presetFiles_[index];
-        if (! file.existsAsFile())
-            return;
-
-        const auto document = BoundedXmlParser::parse (file);
-        bool newerVersion = false;
-
-        if (! Access::loadPreset (processor, document.get(), newerVersion))
-        {
+        if (! applyPresetFileAt (index))
             showPresetName (Access::activePresetPath (processor));
-            return;
-        }
-
-        Access::setActivePresetPath (processor, file.getFullPathName());
-
-        if (newerVersion)
-            Zorvan::showNewerVersionWarning (file.getFileName(), nullptr, {});
     }
 
     /** The index in presetFiles_ of a preset path; failing that, the index of
@@ -204,12 +186,51 @@ public:
     std::unique_ptr<ComboBox> comboBox_;
 
 private:
+    /** Applies presetFiles_[index] to the active page and makes it the
+        page's preset; false, with nothing changed, when there is no such
+        file or it is not a preset of ours. */
+    bool applyPresetFileAt (int index)
+    {
+        if (! juce::isPositiveAndBelow (index, presetFiles_.size()))
+            return false;
+
+        const auto file = presetFiles_[index];
+        if (! file.existsAsFile())
+            return false;
+
+        const auto document = BoundedXmlParser::parse (file);
+        bool newerVersion = false;
+        if (! Access::loadPreset (processor, document.get(), newerVersion))
+            return false;
+
+        Access::setActivePresetPath (processor, file.getFullPathName());
+
+        if (newerVersion)
+            Zorvan::showNewerVersionWarning (file.getFileName(), nullptr, {});
+        return true;
+    }
+
     // Steps from the active page's preset rather than from what the box
-    // shows: after a failed load or a save elsewhere the two can differ.
+    // shows: after a save elsewhere the two can differ. A file that cannot
+    // be loaded keeps the page's preset, so stepping to it would leave the
+    // arrows facing it for ever: such files are passed over, and with none
+    // loadable left in that direction nothing changes.
     void stepBy (int step)
     {
-        const int index = indexOfPreset (Access::activePresetPath (processor));
-        comboBox_->setSelectedItemIndex (index + step, juce::sendNotificationAsync);
+        const int from = indexOfPreset (Access::activePresetPath (processor));
+
+        for (int index = from + step; juce::isPositiveAndBelow (index, presetFiles_.size()); index += step)
+        {
+            if (! applyPresetFileAt (index))
+                continue;
+
+            Access::raiseControlRefresh (processor);
+            Access::raiseModifiedCheck (processor);
+            processor.updateHostDisplay();
+            comboBox_->setSelectedItemIndex (index, juce::dontSendNotification);
+            updatePrevNextButtons (index);
+            return;
+        }
     }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)

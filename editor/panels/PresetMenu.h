@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuLookAndFeel.h"
+#include "PresetFolder.h"
 #include "ProgramAccess.h"
 #include "plugin/ProductInfo.h"
 #include "plugin/SharedConstants.h"
@@ -215,10 +216,18 @@ private:
             menu.addItem (id, itemTexts_[id], true, false);
     }
 
+    // The page's path may come from a project someone else wrote: only a
+    // preset of the user's own folder is saved over after the question; any
+    // other path gets the dialog instead, so no other file is ever replaced.
     void askAndSavePreset()
     {
         const auto path = Access::activePresetPath (processor);
-        askThenSave (Access::resolve (path).getFileNameWithoutExtension(), path);
+        const auto target = Access::resolve (path);
+
+        if (Zorvan::List::PresetFolder::isUserPresetFile (target))
+            askThenSave (target.getFileNameWithoutExtension(), path);
+        else
+            chooseFileAndSavePreset();
     }
 
     /** Asks before a preset is overwritten and saves to path on "YES". */

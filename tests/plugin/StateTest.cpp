@@ -36,6 +36,20 @@ juce::MemoryBlock chunkOfText (const juce::String& text)
     return block;
 }
 
+/** Copies of good with one random bit flipped in each, named by where. */
+void addBitFlips (std::vector<std::pair<std::string, juce::MemoryBlock>>& chunks, const juce::MemoryBlock& good,
+                  int count, int seed)
+{
+    juce::Random random (seed);
+    for (int flip = 0; flip < count; ++flip)
+    {
+        auto flipped = good;
+        const auto at = (size_t) random.nextInt ((int) good.getSize());
+        static_cast<juce::uint8*> (flipped.getData())[at] ^= (juce::uint8) (1 << random.nextInt (8));
+        chunks.push_back ({ "bit flip at " + std::to_string (at), flipped });
+    }
+}
+
 juce::String presetText (const juce::String& propertiesAttributes, const juce::String& values)
 {
     return "<zorvanPatch version=\"1.0\"><DeviceName>Pavlore Corvanthil</DeviceName><Properties "
@@ -384,14 +398,7 @@ TEST (State, HostileChunksNeverCrashOrLeaveBadValues)
     static_cast<juce::uint32*> (hugeLength.getData())[1] = 0x7fffffff;
     chunks.push_back ({ "huge declared length", hugeLength });
 
-    juce::Random random (1234);
-    for (int flip = 0; flip < 200; ++flip)
-    {
-        auto flipped = good;
-        const auto at = (size_t) random.nextInt ((int) good.getSize());
-        static_cast<juce::uint8*> (flipped.getData())[at] ^= (juce::uint8) (1 << random.nextInt (8));
-        chunks.push_back ({ "bit flip at " + std::to_string (at), flipped });
-    }
+    addBitFlips (chunks, good, 200, 1234);
 
     const auto deep = juce::String::repeatedString ("<a>", 350000);
     chunks.push_back ({ "a megabyte of nesting", chunkOfText ("<zorvanPatch><Properties>" + deep) });
@@ -790,5 +797,132 @@ TEST (State, OnlyRegularFilesUpToTheLimitAreRead)
     juce::MemoryBlock data;
     EXPECT_EQ (BoundedFileReader::read (regular, data, 4), R::tooLarge);
     EXPECT_EQ (BoundedFileReader::describe (R::tooLarge, BoundedXmlParser::maxDocumentBytes), "larger than 4 MB");
+}
+} // namespace
+
+namespace
+{
+/** A full state whose page at (program, page) holds pathText as written
+    between the quotes, so the text can hold what the writer would escape. */
+juce::String stateTextWithPath (const juce::String& pathText, int program = 4, int page = 1)
+{
+    PavloreCorvanthilAudioProcessor writer;
+    writer.programs[(size_t) program].presetPath[(size_t) page] = "PLACEHOLDER";
+    const auto text = writer.createStateXml (false)->toString();
+    jassert (text.indexOf ("presetPath=\"PLACEHOLDER\"") >= 0);
+    return text.replace ("presetPath=\"PLACEHOLDER\"", "presetPath=\"" + pathText + "\"");
+}
+
+/** The same for the program form of the current program. */
+juce::String programTextWithPath (const juce::String& pathText)
+{
+    PavloreCorvanthilAudioProcessor writer;
+    writer.programs[0].presetPath[1] = "PLACEHOLDER";
+    const auto text = writer.createProgramXml()->toString();
+    return text.replace ("presetPath=\"PLACEHOLDER\"", "presetPath=\"" + pathText + "\"");
+}
+
+TEST (State, AStateHoldingAPathLongerThanAFileCanHaveIsRefusedWhole)
+{
+    const auto utf8 = [] (const char* s) { return juce::String (juce::CharPointer_UTF8 (s)); };
+    // Raw ">" is legal in an attribute and the writer turns it into "&gt;":
+    // a megabyte of it would be saved as a state too large to read back.
+    struct Case { const char* what; juce::String pathText; juce::String expectedPath; bool accepted; };
+    const Case cases[] = {
+        { "4096 bytes", juce::String::repeatedString (">", 4096), juce::String::repeatedString (">", 4096), true },
+        { "4097 bytes", juce::String::repeatedString (">", 4097), {}, false },
+        { "2048 two-byte characters", juce::String::repeatedString (utf8 ("\xc3\xa9"), 2048),
+          juce::String::repeatedString (utf8 ("\xc3\xa9"), 2048), true },
+        { "2049 two-byte characters, 4098 bytes", juce::String::repeatedString (utf8 ("\xc3\xa9"), 2049), {}, false },
+        { "1.1 MB", juce::String::repeatedString (">", 1100000), {}, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool programForm : { false, true })
+        {
+            const auto what = std::string (c.what) + (programForm ? ", program form" : ", full state");
+            PavloreCorvanthilAudioProcessor processor;
+            makeDistinct (processor);
+            const auto before = saveState (processor);
+
+            const auto chunk = chunkOfText (programForm ? programTextWithPath (c.pathText) : stateTextWithPath (c.pathText));
+            if (programForm)
+                processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+            else
+                processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+            if (c.accepted)
+            {
+                const auto& slot = processor.programs[(size_t) (programForm ? 5 : 4)];
+                EXPECT_EQ (slot.presetPath[1], c.expectedPath) << what;
+            }
+            else
+            {
+                EXPECT_EQ (saveState (processor), before) << what;
+            }
+        }
+    }
+
+    // Every page is looked at, the last one of the table and one beyond it too.
+    PavloreCorvanthilAudioProcessor processor;
+    makeDistinct (processor);
+    const auto before = saveState (processor);
+    auto document = BoundedXmlParser::parse (stateTextWithPath (juce::String::repeatedString ("x", 5000), 11, 1));
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (processor.loadStateFromXml (document.get(), false), stateRestored);
+    EXPECT_EQ (saveState (processor), before);
+
+    auto* properties = document->getChildByName ("Properties");
+    properties->getChildElement (11)->getChildElement (1)->setAttribute ("presetPath", "short.pcxq");
+    auto* thirteenth = new juce::XmlElement (*properties->getChildElement (0));
+    thirteenth->getChildElement (0)->setAttribute ("presetPath", juce::String::repeatedString ("x", 5000));
+    properties->addChildElement (thirteenth);
+    processor.loadStateFromXml (document.get(), false);
+    EXPECT_EQ (saveState (processor), before);
+    EXPECT_FALSE (processor.loadProgramXml (BoundedXmlParser::parse (programTextWithPath (juce::String::repeatedString ("x", 5000))).get()));
+}
+
+TEST (State, EveryStateThePluginAcceptsSavesAndLoadsAgain)
+{
+    ScopedProductRoots roots;
+
+    // The paths whose written form grows the most, at the longest length a
+    // state may hold, in every page at once.
+    const auto everyPage = [] (const juce::String& path)
+    {
+        PavloreCorvanthilAudioProcessor writer;
+        for (auto& slot : writer.programs)
+            for (auto& presetPath : slot.presetPath)
+                presetPath = path;
+        return saveState (writer);
+    };
+    const auto quoteOf = [] (juce::juce_wchar c, int count) { return juce::String::repeatedString (juce::String::charToString (c), count); };
+
+    std::vector<std::pair<std::string, juce::MemoryBlock>> states;
+    states.push_back ({ "fixture", chunkOfText (fixtures.getChildFile ("host-state-program7-pageB.xml").loadFileAsString()) });
+    states.push_back ({ "quotes in every page", everyPage (quoteOf ('"', 4096)) });
+    states.push_back ({ "two-byte characters in every page", everyPage (quoteOf (0x7ff, 2048)) });
+    states.push_back ({ "four-byte characters in every page", everyPage (quoteOf (0x1f3b5, 1024)) });
+    states.push_back ({ "raw > at the limit", chunkOfText (stateTextWithPath (quoteOf ('>', 4096))) });
+    states.push_back ({ "character references", chunkOfText (stateTextWithPath ("a&#9;b&#10;c&#13;d&#x1F3B5;e&#xFFFD;.pcxq")) });
+
+    PavloreCorvanthilAudioProcessor reference;
+    makeDistinct (reference);
+    const auto good = saveState (reference);
+    addBitFlips (states, good, 100, 4321);
+
+    for (const auto& [what, state] : states)
+    {
+        PavloreCorvanthilAudioProcessor first;
+        restoreState (first, state);
+        const auto saved = saveState (first);
+        EXPECT_LE (saved.getSize(), BoundedXmlParser::maxDocumentBytes) << what;
+
+        PavloreCorvanthilAudioProcessor second;
+        makeDistinct (second);
+        restoreState (second, saved);
+        EXPECT_EQ (saveState (second), saved) << what;
+    }
 }
 } // namespace

@@ -493,3 +493,146 @@ TEST_F (PresetWindow, ANameTypedWithoutExtensionAsksBeforeOverwritingThePresetIt
     EXPECT_EQ (Access::activePresetPath (p), existing.getFullPathName());
 }
 } // namespace
+
+namespace
+{
+TEST (PresetFolder, OnlyAPresetFileInsideTheUserFolderCountsAsOurs)
+{
+    ScopedProductRoots roots;
+    const auto folder = presetFolder();
+    const auto outside = roots.root.getChildFile ("elsewhere");
+    ASSERT_TRUE (folder.getChildFile ("Group").createDirectory());
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Mine.pcxq").replaceWithText ("mine"));
+    ASSERT_TRUE (outside.getChildFile ("notes.pcxq").replaceWithText ("theirs"));
+    ASSERT_TRUE (outside.getChildFile ("notes.pcxq").createSymbolicLink (folder.getChildFile ("LinkOut.pcxq"), true));
+    ASSERT_TRUE (folder.getChildFile ("Mine.pcxq").createSymbolicLink (folder.getChildFile ("LinkIn.pcxq"), true));
+    ASSERT_TRUE (folder.getChildFile ("notes.txt").replaceWithText ("notes"));
+    ASSERT_TRUE (folder.getChildFile ("notes.txt").createSymbolicLink (folder.getChildFile ("LinkToText.pcxq"), true));
+    ASSERT_TRUE (outside.createSymbolicLink (folder.getChildFile ("FolderOut"), true));
+    // A link to the folder from outside reaches it under another name.
+    ASSERT_TRUE (folder.createSymbolicLink (roots.root.getChildFile ("alias"), true));
+
+    const auto in = [&] (const char* relative) { return folder.getFullPathName() + "/" + relative; };
+    struct Case { juce::String path; bool ours; };
+    const Case cases[] {
+        { in ("Mine.pcxq"), true },
+        { in ("New.pcxq"), true },
+        { in ("Group/Deeper/New.pcxq"), true },
+        { in ("Missing/../Mine.pcxq"), true },
+        { in ("Group/../Mine.pcxq"), true },
+        { in ("LinkIn.pcxq"), true },
+        { roots.root.getChildFile ("alias").getFullPathName() + "/Mine.pcxq", true },
+        { in ("../Mine.pcxq"), false },
+        { in ("Group/../../PavloreCorvanthil/../notes.pcxq"), false },
+        { in ("Missing/../../notes.pcxq"), false },
+        { in ("notes.txt"), false },
+        { in ("Mine.PCXQ"), false },
+        { in ("Mine"), false },
+        { in ("LinkOut.pcxq"), false },
+        { in ("LinkToText.pcxq"), false },
+        { in ("FolderOut/notes.pcxq"), false },
+        { folder.getFullPathName(), false },
+        { folder.getFullPathName() + "X/Mine.pcxq", false },
+        { outside.getChildFile ("notes.pcxq").getFullPathName(), false },
+        { "/etc/passwd", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Zorvan::List::PresetFolder::isUserPresetFile (juce::File (c.path)), c.ours) << c.path;
+
+    EXPECT_FALSE (Zorvan::List::PresetFolder::isUserPresetFile (juce::File()));
+    EXPECT_TRUE (Zorvan::List::PresetFolder::isUserPresetFile (Access::resolve ("C Ionian Major\\C Maj +3rd +1 Oct Up.pcxq")))
+        << "the default page's path, whose folder does not exist yet";
+}
+
+TEST_F (PresetWindow, SavePresetAsksOnlyForOurOwnPresetAndOtherwiseOpensTheDialog)
+{
+    PanelTest::NoNativeFileDialogs fallbackBrowserOnly;
+    auto& p = processor();
+    const auto notes = window->roots.root.getChildFile ("notes.txt");
+    ASSERT_TRUE (notes.replaceWithText ("the user's own notes"));
+    const auto sibling = presetFolder().getSiblingFile ("Sibling.pcxq");
+    presetFolder().createDirectory();
+    ASSERT_TRUE (sibling.replaceWithText ("next to the preset folder"));
+    const auto mine = writePreset (p, presetFolder().getChildFile ("Mine.pcxq"));
+
+    struct Case { juce::String path; juce::File written; };
+    const Case cases[] {
+        { notes.getFullPathName(), {} },
+        { "../Sibling.pcxq", {} },
+        { "Sub\\..\\..\\Sibling.pcxq", {} },
+        { "", {} },
+        { mine.getFullPathName(), mine },
+        { "Group\\New.pcxq", presetFolder().getChildFile ("Group/New.pcxq") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto what = "path \"" + c.path + "\"";
+        Access::setActivePresetPath (p, c.path);
+        p.setParameterValue (3, p.getParameterObject (3)->getValue() < 0.5f ? 0.75f : 0.25f);
+
+        window->menu().handleTopMenuResult (1);
+
+        if (c.written == juce::File())
+        {
+            ASSERT_TRUE (KitTest::pumpUntil ([] { return dynamic_cast<juce::FileChooserDialogBox*> (
+                                                             juce::Component::getCurrentlyModalComponent()) != nullptr; }))
+                << what << ": the save dialog opens";
+            EXPECT_EQ (openAlert(), nullptr) << what << ": no question about overwriting";
+            PanelWindow::closeModals();
+            EXPECT_EQ (Access::activePresetPath (p), c.path) << what;
+        }
+        else
+        {
+            answer ("YES");
+            ASSERT_TRUE (c.written.existsAsFile()) << what;
+            EXPECT_FALSE (p.isPresetModified (BoundedXmlParser::parse (c.written).get())) << what;
+        }
+    }
+
+    EXPECT_EQ (notes.loadFileAsString(), "the user's own notes");
+    EXPECT_EQ (sibling.loadFileAsString(), "next to the preset folder");
+}
+
+TEST_F (PresetWindow, ArrowsStepPastPresetsThatCannotBeLoaded)
+{
+    auto& p = processor();
+    p.setParameterValue (1, 0.11f);
+    writePreset (p, presetFolder().getChildFile ("A.pcxq"));
+    p.setParameterValue (1, 0.66f);
+    const auto m = writePreset (p, presetFolder().getChildFile ("M.pcxq"));
+    const char garbage[] = "\x8f\x03\xff garbage \x00\x11";
+    presetFolder().getChildFile ("Garbage.pcxq").replaceWithData (garbage, sizeof (garbage) - 1);
+    const auto text = m.loadFileAsString();
+    presetFolder().getChildFile ("Truncated.pcxq").replaceWithText (text.substring (0, text.length() / 2));
+    list().refreshPresetList();
+    ASSERT_EQ (list().presetFiles_.size(), 4);
+
+    // Natural order: A, Garbage, M, Truncated.
+    struct Case { const char* from; int button; const char* landsOn; float value; };
+    const Case cases[] {
+        { "A", 1, "M", 0.66f },
+        { "M", 0, "A", 0.11f },
+        { "M", 1, "M", 0.5f },   // only an unreadable file follows: nothing changes
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto what = juce::String (c.from) + (c.button == 0 ? " previous" : " next");
+        choose (c.from);
+        p.setParameterValue (1, 0.5f); // a live edit that only a load may replace
+        auto& button = *list().navButtons_[c.button];
+        ASSERT_TRUE (button.isEnabled()) << what;
+
+        ASSERT_TRUE (window->click (button)) << what;
+        KitTest::pumpUntil ([&] { return std::abs (p.getParameterObject (1)->getValue() - c.value) < 1.0e-4f
+                                         && ! Access::activePresetPath (p).endsWith (juce::String (c.from) + ".pcxq"); }, 1000);
+
+        EXPECT_NEAR (p.getParameterObject (1)->getValue(), c.value, 1.0e-4f) << what;
+        EXPECT_EQ (Access::resolve (Access::activePresetPath (p)).getFileNameWithoutExtension(), c.landsOn) << what;
+        EXPECT_TRUE (combo().getText().startsWith (c.landsOn)) << what << " shows " << combo().getText();
+        EXPECT_EQ (openAlert(), nullptr) << what;
+    }
+}
+} // namespace
