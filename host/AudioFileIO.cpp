@@ -1,6 +1,13 @@
 #include "AudioFileIO.h"
 
+#include "InterruptCleanup.h"
+#include "PathDescription.h"
+
+#include <sndfile.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,11 +44,27 @@ namespace
 class AudioFileIO::CheckedFile::Stream : public juce::OutputStream
 {
 public:
-    explicit Stream (const juce::File& file)
-        : descriptor (::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644))
+    /** Creates `file`, which must not exist yet; it takes the mode (and,
+        where allowed, the owner) of `replacing` when that exists, so a
+        private file stays private from its first byte on. */
+    Stream (const juce::File& file, const juce::File& replacing)
+        : descriptor (::open (file.getFullPathName().toRawUTF8(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644))
     {
         if (descriptor < 0)
+        {
             problem = std::strerror (errno);
+            return;
+        }
+
+        struct stat existing {};
+        if (::stat (replacing.getFullPathName().toRawUTF8(), &existing) == 0)
+        {
+            // Only root may hand a file to another owner; for anyone else it already is theirs or stays so.
+            [[maybe_unused]] const auto owned = ::fchown (descriptor, existing.st_uid, existing.st_gid);
+            if (::fchmod (descriptor, existing.st_mode & 07777) != 0)
+                fail();
+        }
     }
 
     ~Stream() override
@@ -110,14 +133,22 @@ private:
 };
 
 AudioFileIO::CheckedFile::CheckedFile (const juce::File& targetFile)
-    : target (targetFile), temporary (targetFile)
+    : target (targetFile)
 {
 }
 
 AudioFileIO::CheckedFile::~CheckedFile()
 {
     output.reset();
-    temporary.deleteTemporaryFile();
+    removeTemporary();
+}
+
+void AudioFileIO::CheckedFile::removeTemporary()
+{
+    if (temporary != juce::File())
+        ::unlink (temporary.getFullPathName().toRawUTF8());
+    InterruptCleanup::forget (std::exchange (cleanupSlot, -1));
+    temporary = juce::File();
 }
 
 juce::OutputStream& AudioFileIO::CheckedFile::stream() noexcept
@@ -130,11 +161,17 @@ bool AudioFileIO::CheckedFile::open (juce::String& error)
     if (! AudioFileIO::checkWritableTarget (target, error))
         return false;
 
-    output = std::make_unique<Stream> (temporary.getFile());
-    if (! output->isOpen())
+    // Beside the file really replaced, so that the final move is a rename
+    // within one file system and replaces that file, not a link to it.
+    destination = finalTarget (target);
+    temporary = juce::TemporaryFile (destination).getFile();
+    cleanupSlot = InterruptCleanup::remember (temporary);
+    output = std::make_unique<Stream> (temporary, destination);
+    if (! output->isOpen() || output->firstProblem().isNotEmpty())
     {
         error = cannotWrite (target, output->firstProblem());
         output.reset();
+        removeTemporary();
         return false;
     }
     return true;
@@ -153,7 +190,7 @@ bool AudioFileIO::CheckedFile::finish (juce::String& error)
     output.reset();
     if (! complete)
     {
-        temporary.deleteTemporaryFile();
+        removeTemporary();
         error = cannotWrite (target, problem + " (nothing was written)");
         return false;
     }
@@ -162,11 +199,14 @@ bool AudioFileIO::CheckedFile::finish (juce::String& error)
 
 bool AudioFileIO::CheckedFile::replaceTarget (juce::String& error)
 {
-    if (output != nullptr || ! temporary.getFile().existsAsFile() || ! temporary.overwriteTargetFileWithTemporary())
+    if (output != nullptr || temporary == juce::File()
+        || ::rename (temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
     {
         error = cannotWrite (target, "the finished file could not be moved into place");
         return false;
     }
+    InterruptCleanup::forget (std::exchange (cleanupSlot, -1));
+    temporary = juce::File();
     return true;
 }
 
@@ -210,24 +250,78 @@ bool AudioFileIO::FloatWavWriter::finish (juce::String& error)
 
 bool AudioFileIO::checkWritableTarget (const juce::File& file, juce::String& error)
 {
-    if (file.isDirectory())
+    struct stat info {};
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
     {
-        error = cannotWrite (file, "it is a folder");
-        return false;
+        if (errno != ENOENT)
+        {
+            error = cannotWrite (file, PathDescription::of (file));
+            return false;
+        }
+        if (! file.getParentDirectory().isDirectory())
+        {
+            error = cannotWrite (file, "the folder does not exist");
+            return false;
+        }
+        return true;
     }
-    if (! file.getParentDirectory().isDirectory())
+
+    // Followed to its end, the name must be a regular file: a run that put a
+    // regular file in place of a device, a FIFO or a folder would break what
+    // uses them, and a link to nothing could be a trap laid for whoever runs it.
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
     {
-        error = cannotWrite (file, "the folder does not exist");
+        error = cannotWrite (file, PathDescription::of (file));
         return false;
     }
     return true;
 }
 
+bool AudioFileIO::checkWavName (const juce::File& file, juce::String& error)
+{
+    const auto extension = file.getFileExtension().fromFirstOccurrenceOf (".", false, false).toLowerCase();
+    if (extension.isEmpty() || extension == "wav" || extension == "wave")
+        return true;
+
+    // Every format libsndfile knows, and the common ones it does not.
+    juce::StringArray otherFormats { "mp3", "mp2", "m4a", "aac", "ogg", "opus", "oga", "wma", "ape", "wv", "alac", "mka",
+                                     "aif", "aifc", "rf64", "bwf" };
+    SF_FORMAT_INFO format {};
+    int majorCount = 0;
+    sf_command (nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &majorCount, sizeof (majorCount));
+    for (int i = 0; i < majorCount; ++i)
+    {
+        format.format = i;
+        if (sf_command (nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof (format)) == 0 && format.extension != nullptr)
+            otherFormats.add (juce::String (format.extension).toLowerCase());
+    }
+    otherFormats.removeString ("wav");
+
+    if (! otherFormats.contains (extension))
+        return true;
+    error = cannotWrite (file, "the name ends in ." + extension + ", another audio format, but the output is "
+                               "always 32-bit float WAV; name it .wav");
+    return false;
+}
+
+juce::File AudioFileIO::finalTarget (const juce::File& file)
+{
+    char resolved[PATH_MAX];
+    if (::realpath (file.getFullPathName().toRawUTF8(), resolved) != nullptr)
+        return juce::File (juce::String::fromUTF8 (resolved));
+    if (::realpath (file.getParentDirectory().getFullPathName().toRawUTF8(), resolved) != nullptr)
+        return juce::File (juce::String::fromUTF8 (resolved)).getChildFile (file.getFileName());
+    return file;
+}
+
 bool AudioFileIO::isSameFile (const juce::File& a, const juce::File& b)
 {
     struct stat first {}, second {};
-    if (::stat (a.getFullPathName().toRawUTF8(), &first) != 0
-        || ::stat (b.getFullPathName().toRawUTF8(), &second) != 0)
+    const bool firstExists = ::stat (a.getFullPathName().toRawUTF8(), &first) == 0;
+    const bool secondExists = ::stat (b.getFullPathName().toRawUTF8(), &second) == 0;
+    if (firstExists && secondExists)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (firstExists || secondExists)
         return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return finalTarget (a) == finalTarget (b);
 }

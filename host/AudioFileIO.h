@@ -5,7 +5,9 @@
 /** Writing what a render produces. Every file is written to a temporary file
     beside its target, flushed and checked for a failed write (a full disk
     included), and only then moved over the target, so a failed run never
-    leaves a short or half-written file behind. */
+    leaves a short or half-written file behind. A target reached through
+    symbolic links is the file at their end; one that exists keeps its mode;
+    an interrupted run takes its temporary files with it. */
 class AudioFileIO
 {
 public:
@@ -15,6 +17,8 @@ public:
     public:
         explicit CheckedFile (const juce::File& target);
         ~CheckedFile();
+        CheckedFile (const CheckedFile&) = delete;
+        CheckedFile& operator= (const CheckedFile&) = delete;
 
         /** False with a message when the temporary file cannot be made. */
         bool open (juce::String& error);
@@ -30,8 +34,12 @@ public:
     private:
         class Stream;
 
+        void removeTemporary();
+
         juce::File target;
-        juce::TemporaryFile temporary;
+        juce::File destination;
+        juce::File temporary;
+        int cleanupSlot = -1;
         std::unique_ptr<Stream> output;
     };
 
@@ -55,10 +63,21 @@ public:
         std::unique_ptr<juce::AudioFormatWriter> writer;
     };
 
-    /** False with a message when `file` cannot become a file (a folder, or
-        its folder is missing). */
+    /** False with a message when `file` cannot be replaced by a regular file:
+        it is a folder, a device, a FIFO or a socket, a link to nothing or a
+        loop of links, or its folder is missing. */
     static bool checkWritableTarget (const juce::File& file, juce::String& error);
 
-    /** Whether two paths name the same file on disk, through links included. */
+    /** False with a message when the name of an audio output has an
+        extension of another audio format (what is written is always WAV). */
+    static bool checkWavName (const juce::File& file, juce::String& error);
+
+    /** The file that writing `file` replaces: the end of its links, or for a
+        file not yet there the name in its folder's real place. */
+    static juce::File finalTarget (const juce::File& file);
+
+    /** Whether two paths name the same file on disk, through links and hard
+        links included; for a file not yet there, whether both name the same
+        place. */
     static bool isSameFile (const juce::File& a, const juce::File& b);
 };

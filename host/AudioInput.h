@@ -1,12 +1,16 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
-/** The audio a render reads, block by block: a WAV, AIFF or FLAC file opened
-    through the framework's own readers, or a buffer already in memory (the
-    built-in demo phrase). Nothing is sized from what a file declares: a block
-    is read into the caller's buffer when it is needed, so memory stays the
-    same whatever the header claims. */
+#include <vector>
+
+/** The audio a render reads, block by block: a WAV (PCM, float, extensible,
+    RF64), AIFF/AIFC or FLAC file decoded by libsndfile, or a buffer already in
+    memory (the built-in demo phrase). Only a regular file is opened, and only
+    one that starts like one of those formats; the channel count and rate are
+    checked before anything is sized from them, and a block holds only frames
+    that were really decoded: a file that ends early or cannot be decoded
+    stops the read with a reason instead of turning into silence. */
 class AudioInput
 {
 public:
@@ -26,23 +30,33 @@ public:
     const juce::String& name() const noexcept         { return displayName; }
     int numChannels() const noexcept                   { return channels; }
     double sampleRate() const noexcept                 { return rate; }
-    /** The frames that will be rendered: what the file really holds. */
+    /** The frames the file declares, all of which a complete read delivers. */
     juce::int64 length() const noexcept                { return frames; }
-    /** The frames the header declares; more than length() when the file is cut short. */
-    juce::int64 declaredLength() const noexcept        { return declaredFrames; }
 
-    /** Reads `numSamples` frames from `position` into the start of `block`,
-        which has at least numChannels() channels. */
-    bool read (juce::AudioBuffer<float>& block, int numSamples, juce::int64 position);
+    /** Sizes the decoding buffer for blocks of up to `maxBlockSize` frames,
+        so that reading allocates nothing. */
+    void prepareToRead (int maxBlockSize);
+
+    /** Reads the next `numSamples` frames into the start of `block`, which
+        has at least numChannels() channels. False when fewer could be
+        decoded; then problem() says why and the block is not to be used. */
+    bool readNext (juce::AudioBuffer<float>& block, int numSamples);
+
+    /** Why the last read failed. */
+    const juce::String& problem() const noexcept      { return lastProblem; }
 
 private:
-    AudioInput() = default;
+    struct Decoder;
+
+    AudioInput();
 
     juce::String displayName;
     int channels = 0;
     double rate = 0.0;
     juce::int64 frames = 0;
-    juce::int64 declaredFrames = 0;
-    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::int64 position = 0;
+    std::unique_ptr<Decoder> decoder;
+    std::vector<float> interleaved;
     juce::AudioBuffer<float> memory;
+    juce::String lastProblem;
 };

@@ -93,8 +93,14 @@ juce::String HostCommandLine::usage()
            "  corvanthil-host describe\n"
            "  corvanthil-host render IN|demo OUT.wav [options]\n"
            "  corvanthil-host --help\n"
-           "IN is a WAV, AIFF or FLAC file, or demo for the built-in phrase; OUT is written as\n"
-           "32-bit float WAV at IN's rate, and never over IN itself.\n"
+           "IN is a WAV (PCM, float, extensible, RF64), AIFF/AIFC or FLAC file, or demo for the\n"
+           "built-in phrase; a file that ends early or cannot be decoded stops the run with no output.\n"
+           "OUT is always written as 32-bit float WAV at IN's rate: a name ending in another\n"
+           "format's extension (.flac, .aiff, .mp3...) is refused. OUT and --state-out must be\n"
+           "regular files or new names (a link writes the file it points to, an existing file\n"
+           "keeps its mode), and differ from every file the run reads and from each other.\n"
+           "Both are written beside their targets and moved into place when complete; an\n"
+           "interrupted run (Ctrl-C, SIGTERM, SIGHUP) removes what it had begun.\n"
            "options:\n"
            "  --layout mono|mono-stereo|stereo   channel layout (default: from IN's channel count)\n"
            "  --block N[,N...]                   block sizes, cycled (default 512)\n"
@@ -223,14 +229,22 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
             if (! parseInteger (value, options.bypassAt) || options.bypassAt < 0)
                 return refuse ("--bypass-at must be a sample position 0 or more, got \"" + value + "\"");
         }
-        else if (argument == "--state-in")   options.stateIn = value;
-        else if (argument == "--state-out")  options.stateOut = value;
-        else if (argument == "--preset")     options.preset = value;
+        else
+        {
+            // An empty name would otherwise read as "no file asked for".
+            if (value.isEmpty())
+                return refuse (argument + " needs a file name, got an empty one");
+            if (argument == "--state-in")        options.stateIn = value;
+            else if (argument == "--state-out")  options.stateOut = value;
+            else if (argument == "--preset")     options.preset = value;
+        }
     }
 
     if (positional.size() != 2)
         return refuse ("render needs exactly an input (an audio file or demo) and an output WAV file");
 
+    if (positional[0].isEmpty() || positional[1].isEmpty())
+        return refuse ("render needs an input and an output, got an empty name");
     options.input = positional[0];
     options.output = positional[1];
 

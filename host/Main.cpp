@@ -1,4 +1,5 @@
 #include "HostCommandLine.h"
+#include "InterruptCleanup.h"
 #include "PluginDescriber.h"
 #include "PresetLoading.h"
 #include "RenderSession.h"
@@ -47,6 +48,7 @@ int main (int argc, char* argv[])
 
         case HostCommand::Kind::render:
         {
+            InterruptCleanup::install();
             RenderSession session (makePlugin, PresetLoading::loadPreset);
             juce::String error;
             if (! session.run (command.render, error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PathDescription.h"
+
 #include "plugin/BoundedFileReader.h"
 #include "plugin/BoundedXmlParser.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
@@ -25,7 +27,9 @@ public:
         if (read != BoundedFileReader::Result::ok)
         {
             error = "cannot read the preset file " + file.getFullPathName() + ": "
-                    + BoundedFileReader::describe (read, BoundedXmlParser::maxDocumentBytes);
+                    + (read == BoundedFileReader::Result::tooLarge
+                           ? BoundedFileReader::describe (read, BoundedXmlParser::maxDocumentBytes)
+                           : PathDescription::of (file));
             return false;
         }
 

@@ -7,21 +7,28 @@
 #include "DemoPhrase.h"
 #include "ParameterLookup.h"
 #include "ParameterValueText.h"
+#include "PathDescription.h"
 #include "PluginWrapper.h"
 
 #include "plugin/BoundedFileReader.h"
 #include "plugin/BoundedXmlParser.h"
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace
 {
+    juce::File resolve (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
     std::unique_ptr<AudioInput> openInput (const juce::String& input, juce::String& error)
     {
         if (input == "demo")
             return AudioInput::fromBuffer (DemoPhrase::create(), DemoPhrase::sampleRate, "demo");
-        return AudioInput::open (juce::File::getCurrentWorkingDirectory().getChildFile (input), error);
+        return AudioInput::open (resolve (input), error);
     }
 
     bool chooseLayout (const RenderOptions& options, int inputChannels, ChannelLayout& layout, juce::String& error)
@@ -71,9 +78,40 @@ namespace
         return valueText.isEmpty() || ParameterValueText::toNormalised (*parameter, valueText, normalised, error);
     }
 
-    juce::File resolve (const juce::String& path)
+    struct NamedFile
     {
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        const char* role;
+        juce::String path;
+    };
+
+    /** Refuses a run in which a file it writes is one it reads, or both files
+        it writes are one: the finished output would replace the recording, the
+        preset or the other result. Links and hard links count as the same file. */
+    bool checkDistinctFiles (const RenderOptions& options, juce::String& error)
+    {
+        std::vector<NamedFile> written { { "the output", options.output } };
+        if (options.stateOut.isNotEmpty())
+            written.push_back ({ "the state output", options.stateOut });
+
+        std::vector<NamedFile> others;
+        if (options.input != "demo")
+            others.push_back ({ "the input", options.input });
+        if (options.stateIn.isNotEmpty())
+            others.push_back ({ "the state read by --state-in", options.stateIn });
+        if (options.preset.isNotEmpty())
+            others.push_back ({ "the preset", options.preset });
+        others.insert (others.end(), written.begin(), written.end());
+
+        for (size_t w = 0; w < written.size(); ++w)
+            for (const auto& other : others)
+                if (std::strcmp (other.role, written[w].role) != 0
+                    && AudioFileIO::isSameFile (resolve (written[w].path), resolve (other.path)))
+                {
+                    error = written[w].role + juce::String (" ") + resolve (written[w].path).getFullPathName()
+                          + " is " + other.role + " itself; choose another file";
+                    return false;
+                }
+        return true;
     }
 
     struct TimedChange
@@ -122,7 +160,7 @@ namespace
 
             wrapper.setMasterBypass (options.bypass || (options.bypassAt >= 0 && options.bypassAt < blockEnd));
 
-            if (! input.read (fromFile, numSamples, position))
+            if (! input.readNext (fromFile, numSamples))
                 return { BlockResult::Outcome::readFailed, result.peak };
 
             block.clear();
@@ -164,11 +202,8 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
 
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
     const auto outputFile = resolve (options.output);
-    if (options.input != "demo" && AudioFileIO::isSameFile (resolve (options.input), outputFile))
-    {
-        error = "the output " + outputFile.getFullPathName() + " is the input itself; choose another output file";
+    if (! AudioFileIO::checkWavName (outputFile, error) || ! checkDistinctFiles (options, error))
         return false;
-    }
 
     auto input = openInput (options.input, error);
     if (input == nullptr)
@@ -200,7 +235,9 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
         if (read != BoundedFileReader::Result::ok)
         {
             error = "cannot read the state file " + stateFile.getFullPathName() + ": "
-                    + BoundedFileReader::describe (read, BoundedXmlParser::maxDocumentBytes);
+                    + (read == BoundedFileReader::Result::tooLarge
+                           ? BoundedFileReader::describe (read, BoundedXmlParser::maxDocumentBytes)
+                           : PathDescription::of (stateFile));
             return false;
         }
         // Checked with the guarded reader: a state file may come from anywhere.
@@ -215,11 +252,6 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     if (options.preset.isNotEmpty())
     {
         const auto presetFile = resolve (options.preset);
-        if (! presetFile.existsAsFile())
-        {
-            error = "cannot read the preset file " + presetFile.getFullPathName() + ": no such file";
-            return false;
-        }
         if (loadPreset == nullptr || ! loadPreset (processor, presetFile, error))
         {
             if (error.isEmpty())
@@ -264,6 +296,7 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     if (! output.open (error))
         return false;
 
+    input->prepareToRead (*std::max_element (options.blockSizes.begin(), options.blockSizes.end()));
     wrapper.initialise (input->sampleRate());
     BlockResult rendered;
     std::thread audioThread ([&] { rendered = renderBlocks (wrapper, options, automation, *input, output); });
@@ -272,7 +305,8 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
 
     if (rendered.outcome == BlockResult::Outcome::readFailed)
     {
-        error = "cannot read " + input->name() + ": the sample data is damaged";
+        // What was decoded up to here is not a render of the file.
+        error = "cannot read " + input->name() + ": " + input->problem() + "; nothing was written";
         return false;
     }
     // A failed write is named by the file it went to, with the system's reason.
@@ -305,9 +339,5 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
                 + juce::String (layout.outputs) + " channel(s), " + juce::String (seconds, 3) + " s, peak "
                 + decibels (rendered.peak) + " dBFS, took "
                 + juce::String ((juce::Time::getMillisecondCounterHiRes() - startTime) / 1000.0, 2) + " s";
-    if (input->length() < input->declaredLength())
-        lastSummary << " (the header declares " << juce::String (input->declaredLength())
-                    << " frames but the file holds only " << juce::String (input->length())
-                    << ": rendered what is there)";
     return true;
 }

@@ -11,6 +11,8 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache juce-modules-source
   libexpat1-dev
+  # the stand-in host decodes its audio input with libsndfile
+  libsndfile1-dev
   fonts-open-sans
   # the user manual: Markdown to groff, groff to PDF
   lowdown groff

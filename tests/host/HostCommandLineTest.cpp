@@ -46,6 +46,24 @@ TEST (HostCommandLine, RefusesMalformedLinesWithAMessageNamingTheProblem)
     }
 }
 
+TEST (HostCommandLine, AnEmptyFileNameIsRefusedRatherThanTakenAsNoFile)
+{
+    struct Case { juce::StringArray arguments; const char* messagePart; };
+    const Case cases[] = {
+        { { "render", "in.wav", "out.wav", "--preset", "" },    "--preset needs a file name" },
+        { { "render", "in.wav", "out.wav", "--state-in", "" },  "--state-in needs a file name" },
+        { { "render", "in.wav", "out.wav", "--state-out", "" }, "--state-out needs a file name" },
+        { { "render", "", "out.wav" },                          "empty name" },
+        { { "render", "in.wav", "" },                           "empty name" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto command = HostCommandLine::parse (c.arguments);
+        EXPECT_TRUE (command.error.contains (c.messagePart))
+            << c.arguments.joinIntoString ("|") << "\nerror: " << command.error;
+    }
+}
+
 TEST (HostCommandLine, ReadsEveryRenderOption)
 {
     const auto command = parseLine ("render demo out.wav --layout mono-stereo --block 64,4096,1 --set dryLevel=0.25 "
