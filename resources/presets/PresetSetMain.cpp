@@ -1,8 +1,9 @@
 // corvanthil-presets OUTDIR
 //
-// Empties OUTDIR and writes the preset set that this version ships as
+// Writes the preset set that this version ships as
 // OUTDIR/<set>/<group>/<name>.pcxq, where <set> is the folder the editor
-// installs from on first use. Every file is made the way a user's own preset
+// installs from on first use ("Ver." and the version). Only that folder is
+// replaced; anything else in OUTDIR stays. Every file is made the way a user's own preset
 // is: a fresh processor with the setting's values, written by its own preset
 // writer, so the set always follows the parameter table and the document format.
 //
@@ -105,21 +106,36 @@ bool writePreset (int keyIndex, const ScaleGroup& group, const VoicePair& voices
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
+    const auto usage = "usage: corvanthil-presets OUTDIR\n"
+                       "Writes this version's preset set into OUTDIR/" + Zorvan::ProductInfo::shippedPresetSetName()
+                       + ", replacing that folder and nothing else in OUTDIR.\n";
+    const auto firstArgument = argc > 1 ? juce::String::fromUTF8 (argv[1]) : juce::String();
+
+    if (argc == 2 && (firstArgument == "-h" || firstArgument == "--help"))
     {
-        std::fprintf (stderr, "usage: corvanthil-presets OUTDIR\n");
+        std::fputs (usage.toRawUTF8(), stdout);
+        return 0;
+    }
+
+    if (argc != 2 || firstArgument.isEmpty())
+    {
+        std::fputs (usage.toRawUTF8(), stderr);
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
 
-    const auto outDir = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto outDir = juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument);
     const auto setFolder = outDir.getChildFile (Zorvan::ProductInfo::shippedPresetSetName());
 
-    // OUTDIR holds this version's set and nothing else: neither a setting
-    // dropped from the table nor an older version's set may linger and be
-    // installed with it.
-    outDir.deleteRecursively();
+    // A setting dropped from the table must not linger in the set, so the
+    // set's own folder is written afresh. OUTDIR itself may be any folder a
+    // user names (the current one, a home folder): nothing else in it is ours.
+    if (setFolder.exists() && ! setFolder.deleteRecursively())
+    {
+        std::fprintf (stderr, "corvanthil-presets: cannot replace %s\n", setFolder.getFullPathName().toRawUTF8());
+        return 1;
+    }
 
     const auto keys = ParameterTable::choices (parameterIndex ("key"));
     const auto extension = "." + PavloreCorvanthilAudioProcessor().presetExtension;
