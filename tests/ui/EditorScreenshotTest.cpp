@@ -138,7 +138,7 @@ TEST (EditorScreenshotTest, CommittedPicturesAreWhatTheEditorDraws)
 
         const auto committed = juce::ImageFileFormat::loadFrom (committedFolder.getChildFile (picture.name));
         ASSERT_TRUE (committed.isValid()) << "docs/" << picture.name << " is missing" << hint;
-        ASSERT_EQ (committed.getBounds(), picture.drawn.getBounds()) << "docs/" << picture.name << hint;
+        ASSERT_EQ (committed.getBounds().toString(), picture.drawn.getBounds().toString()) << "docs/" << picture.name << hint;
 
         // Room for a few edge pixels that another machine's rounding sets
         // differently; a moved screw or a changed caption is far more.
