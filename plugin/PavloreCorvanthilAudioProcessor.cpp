@@ -3,12 +3,53 @@
 #include "plugin/SharedConstants.h"
 #include "editor/PavloreCorvanthilAudioProcessorEditor.h"
 
-static_assert (SmartHarmonizer::NumParameters == ParameterTable::numParameters,
-               "the engine and the processor must agree on the parameter order");
-static_assert (SmartHarmonizer::ReferenceFrequency == ParameterTable::numParameters - 1);
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace
 {
+    // The processor hands the engine each value under its row's index in the
+    // parameter table. A row moved in the table but not in the engine's
+    // indices (or the other way round) would send every value to the wrong
+    // control of the engine, so every engine index is checked against the
+    // name of the row it stands for.
+    constexpr std::pair<int, std::string_view> engineIndexNames[] = {
+        { SmartHarmonizer::OnBypass, "onBypass" },
+        { SmartHarmonizer::DryLevel, "dryLevel" },
+        { SmartHarmonizer::DryPanning, "dryPanning" },
+        { SmartHarmonizer::Key, "key" },
+        { SmartHarmonizer::Scale, "scale" },
+        { SmartHarmonizer::Harmony1Note, "harmony1Note" },
+        { SmartHarmonizer::Harmony1Level, "harmony1Level" },
+        { SmartHarmonizer::Harmony1Panning, "harmony1Panning" },
+        { SmartHarmonizer::Harmony1Delay, "harmony1Delay" },
+        { SmartHarmonizer::Harmony2Note, "harmony2Note" },
+        { SmartHarmonizer::Harmony2Level, "harmony2Level" },
+        { SmartHarmonizer::Harmony2Panning, "harmony2Panning" },
+        { SmartHarmonizer::Harmony2Delay, "harmony2Delay" },
+        { SmartHarmonizer::LowpassDryIn, "lowpassDryIn" },
+        { SmartHarmonizer::LowpassFreq, "lowpassFreq" },
+        { SmartHarmonizer::Level, "level" },
+        { SmartHarmonizer::LinkOn, "linkOn" },
+        { SmartHarmonizer::ReferenceFrequency, "referenceFrequency" },
+    };
+
+    constexpr bool everyEngineIndexNamesItsRow()
+    {
+        for (const auto& [index, name] : engineIndexNames)
+            if (index < 0 || index >= ParameterTable::numParameters
+                || name != ParameterTable::table[(size_t) index].name)
+                return false;
+
+        return true;
+    }
+
+    static_assert (SmartHarmonizer::NumParameters == ParameterTable::numParameters
+                       && std::size (engineIndexNames) == (size_t) ParameterTable::numParameters,
+                   "the engine and the processor must have the same parameters");
+    static_assert (everyEngineIndexNamesItsRow(), "the engine and the processor must agree on the parameter order");
+
     // Every float parameter runs from 0 to 1, so its plain value is its
     // normalised value; the fine interval keeps five decimals meaningful in
     // stored documents.

@@ -14,8 +14,9 @@ packages=(
   # the stand-in host decodes its audio input with libsndfile
   libsndfile1-dev
   fonts-open-sans
-  # the user manual: Markdown to groff, groff to PDF
-  lowdown groff
+  # the user manual: Markdown to groff, groff to PDF; python3 wraps its
+  # pictures as PDF
+  lowdown groff python3
 )
 
 test_packages=(
@@ -26,10 +27,11 @@ test_packages=(
   xvfb xauth jwm xdotool imagemagick x11-utils
   # audio files and real hosts that we did not write
   sox ardour jalv jackd2 lilv-utils
-  # the real-host checks measure with python3; the validator names the code
-  # behind an audio-thread allocation with addr2line; the manual is read back
-  # with pdftotext
-  python3 binutils poppler-utils
+  # the real-host checks measure with python3 (a build package too); the
+  # validator names the code behind an audio-thread allocation with addr2line;
+  # the manual is read back with pdftotext and its pictures counted with
+  # pdfimages
+  binutils poppler-utils
 )
 
 case "${1:-}" in

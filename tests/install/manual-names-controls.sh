@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Reads the built user manual back as text and checks that it names every
 # parameter the plug-in reports, every control and caption of the editor and
-# the settings panel, every choice text, the menu items and the window sizes.
-# usage: manual-names-controls.sh MANUAL.pdf corvanthil-host
+# the settings panel, every choice text, the menu items and the window sizes;
+# that marks Markdown could take for its own (the modified mark "*") print as
+# written; that every line of every example in the source is whole on the
+# page; and that the manual holds its pictures.
+# usage: manual-names-controls.sh MANUAL.pdf corvanthil-host manual.md
 set -euo pipefail
 manual="$1"
 host="$2"
+source_md="$3"
 [ -f "$manual" ] || { echo "FAIL: no manual at $manual"; exit 1; }
+[ -f "$source_md" ] || { echo "FAIL: no manual source at $source_md"; exit 1; }
 
 # One line of words: line ends and table columns must not split a phrase.
 text="$(pdftotext -raw "$manual" - | tr -s '[:space:]' ' ')"
@@ -54,8 +59,36 @@ for choice in C C# D D# E F F# G G# A A# B \
   expect "$choice"
 done
 
-if [ "$missing" -ne 0 ]; then
-  echo "FAIL: the manual misses $missing names"
+# The modified mark and what a double-click sets.
+for phrase in 'with a "*" after it ("C Maj +3rd +5th*")' \
+              "a double-click sets DRY, HARMONY 1 and HARMONY 2 to 5 (unity gain)"; do
+  expect "$phrase"
+done
+
+# An example line that runs off the page is cut where the page ends: every
+# line between the source's code fences must be found whole on a line of the
+# page (leading and trailing blanks aside).
+page_lines="$(pdftotext -layout "$manual" - | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')"
+cut=0
+while IFS= read -r line; do
+  line="$(sed 's/^[[:space:]]*//; s/[[:space:]]*$//' <<<"$line")"
+  [ -n "$line" ] || continue
+  if ! grep -qxF -- "$line" <<<"$page_lines"; then
+    echo "not whole on the page: $line"
+    cut=$((cut + 1))
+  fi
+done < <(awk '/^```/ { inside = !inside; next } inside' "$source_md")
+
+# Every picture of the source is in the PDF.
+pictures_wanted=$(grep -c '^!\[' "$source_md" || true)
+pictures_found=$(pdfimages -list "$manual" | awk 'NR > 2 && $3 == "image"' | wc -l)
+if [ "$pictures_found" -ne "$pictures_wanted" ]; then
+  echo "the manual holds $pictures_found pictures, its source shows $pictures_wanted"
+  cut=$((cut + 1))
+fi
+
+if [ "$missing" -ne 0 ] || [ "$cut" -ne 0 ]; then
+  echo "FAIL: the manual misses $missing names; $cut example lines or pictures are not whole"
   exit 1
 fi
-echo "PASS: the manual names all ${#parameters[@]} parameters and every control"
+echo "PASS: the manual names all ${#parameters[@]} parameters and every control, its examples and pictures are whole"

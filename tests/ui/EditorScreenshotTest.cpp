@@ -4,6 +4,8 @@
 #include "BinaryData.h"
 #include "plugin/ScopedProductRoots.h"
 
+#include <cstdlib>
+
 namespace
 {
 using Editor = PavloreCorvanthilAudioProcessorEditor;
@@ -20,17 +22,42 @@ double coveredShare (const juce::Image& image)
     return (double) covered / (image.getWidth() * image.getHeight());
 }
 
+/** Opaque RGB: the pictures are wrapped into the manual's PDF as they are,
+    which takes 8-bit RGB without alpha. */
+bool writePicture (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    juce::FileOutputStream out (file);
+    out.setPosition (0);
+    out.truncate();
+    return juce::PNGImageFormat().writeImageToStream (image.convertedToFormat (juce::Image::RGB), out);
+}
+
+/** The factory preset that every program starts on, so the list shows its name. */
+void installStartPreset (PavloreCorvanthilAudioProcessor& processor)
+{
+    const auto preset = Editor::getUserPresetFolder().getChildFile ("C Ionian Major/C Maj +3rd +1 Oct Up.pcxq");
+    preset.getParentDirectory().createDirectory();
+    if (auto document = processor.createStateXml (true))
+        document->writeTo (preset);
+}
+
+juce::Image drawEditor (PavloreCorvanthilAudioProcessor& processor, int width, int height, bool settings)
+{
+    processor.showSettings = settings;
+    auto editor = std::make_unique<Editor> (processor);
+    editor->setSize (width, height);
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    processor.editorBeingDeleted (editor.get());
+    return image;
+}
+
 /** Pictures of the editor at the menu sizes, written for a person to look at. */
 TEST (EditorScreenshotTest, EditorPaintsItsFaceAtEveryMenuSize)
 {
     ScopedProductRoots roots;
     PavloreCorvanthilAudioProcessor processor;
-
-    // The factory preset that every program starts on, so the list shows its name.
-    const auto preset = Editor::getUserPresetFolder().getChildFile ("C Ionian Major/C Maj +3rd +1 Oct Up.pcxq");
-    preset.getParentDirectory().createDirectory();
-    if (auto document = processor.createStateXml (true))
-        document->writeTo (preset);
+    installStartPreset (processor);
 
     const auto folder = juce::File (CORVANTHIL_BINARY_DIR).getChildFile ("screens");
     folder.createDirectory();
@@ -48,21 +75,75 @@ TEST (EditorScreenshotTest, EditorPaintsItsFaceAtEveryMenuSize)
 
     for (const auto& size : sizes)
     {
-        processor.showSettings = size.settings;
-        auto editor = std::make_unique<Editor> (processor);
-        editor->setSize (size.width, size.height);
-
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        const auto image = drawEditor (processor, size.width, size.height, size.settings);
         EXPECT_EQ (image.getWidth(), size.width);
         EXPECT_EQ (image.getHeight(), size.height);
         EXPECT_GT (coveredShare (image), 0.5) << size.name;
+        EXPECT_TRUE (writePicture (image, folder.getChildFile (juce::String ("editor-") + size.name + ".png")));
+    }
+}
 
-        juce::FileOutputStream out (folder.getChildFile (juce::String ("editor-") + size.name + ".png"));
-        out.setPosition (0);
-        out.truncate();
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+/** Pixels whose colour differs from the other picture's by more than a
+    rendering difference could explain (any channel by more than 24 of 255). */
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+    const auto channelsDiffer = [] (juce::uint8 x, juce::uint8 y) { return std::abs ((int) x - (int) y) > 24; };
 
-        processor.editorBeingDeleted (editor.get());
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+            if (channelsDiffer (ca.getRed(), cb.getRed()) || channelsDiffer (ca.getGreen(), cb.getGreen())
+                || channelsDiffer (ca.getBlue(), cb.getBlue()))
+                ++differing;
+        }
+    return differing;
+}
+
+/** The README and the manual show the pictures committed in docs/. They must
+    be what this build draws, so artwork or layout changes cannot leave them
+    showing an older face. The build's own drawings are written beside the
+    other screens; copying them over the committed ones brings those up to
+    date. */
+TEST (EditorScreenshotTest, CommittedPicturesAreWhatTheEditorDraws)
+{
+    ScopedProductRoots roots;
+    PavloreCorvanthilAudioProcessor processor;
+    installStartPreset (processor);
+
+    // The face at the base size; the settings panel with the top bar over it
+    // and a strip of the face below, at twice that size so its small knobs
+    // and captions can be read.
+    const auto face = drawEditor (processor, 530, 650, false);
+    const auto settings = drawEditor (processor, 1060, 1300, true).getClippedImage ({ 0, 0, 1060, 240 });
+
+    struct Picture
+    {
+        const char* name;
+        juce::Image drawn;
+    };
+    const Picture pictures[] = { { "editor.png", face }, { "settings.png", settings } };
+
+    const auto drawnFolder = juce::File (CORVANTHIL_BINARY_DIR).getChildFile ("screens/docs");
+    const auto committedFolder = juce::File (CORVANTHIL_SOURCE_DIR).getChildFile ("docs");
+
+    for (const auto& picture : pictures)
+    {
+        const auto drawnFile = drawnFolder.getChildFile (picture.name);
+        ASSERT_TRUE (writePicture (picture.drawn, drawnFile)) << drawnFile.getFullPathName();
+        const auto hint = "; the build draws " + drawnFile.getFullPathName().toStdString() + ", copy it to docs/";
+
+        const auto committed = juce::ImageFileFormat::loadFrom (committedFolder.getChildFile (picture.name));
+        ASSERT_TRUE (committed.isValid()) << "docs/" << picture.name << " is missing" << hint;
+        ASSERT_EQ (committed.getBounds().toString(), picture.drawn.getBounds().toString()) << "docs/" << picture.name << hint;
+
+        // Room for a few edge pixels that another machine's rounding sets
+        // differently; a moved screw or a changed caption is far more.
+        const auto allowed = picture.drawn.getWidth() * picture.drawn.getHeight() / 2000;
+        EXPECT_LE (differingPixels (committed, picture.drawn), allowed) << "docs/" << picture.name << hint;
     }
 }
 
