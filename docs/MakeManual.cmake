@@ -54,8 +54,9 @@ endforeach()
 # tbl's text blocks are justified, which in narrow columns leaves gaps wider
 # than the words, and stretched to the line, which sets short cells in the
 # middle of wide columns: tables are set in roman, ragged-right, each column as
-# wide as its cells need.
-string(REPLACE "\n.TS" "\n.ft R\n.TS" text "${text}")
+# wide as its cells need. A table starts only where its header and a row or
+# two fit, so a header row is never left alone at the foot of a page.
+string(REPLACE "\n.TS" "\n.ft R\n.ne 8v\n.TS" text "${text}")
 string(REPLACE "tab(|) expand allbox;" "tab(|) allbox;" text "${text}")
 string(REPLACE "T{\n" "T{\n.na\n" text "${text}")
 # A heading needs room for a few lines of what follows it, or it moves to the

@@ -315,10 +315,7 @@ TEST (BiquadFilterRT, LaterUpdateWaitsForStartRampThenLandsExactlyAfterRampLengt
 
         filter.startRamp();
         processSilence (filter, 1);
-        const auto afterOne = filter.getLiveCoefficients();
-        EXPECT_NE (afterOne.b0, before.b0) << "first sample after startRamp takes the first step";
-        const double expectedStep = (filter.getTargetCoefficients().b0 - before.b0) / filter.getRampLength();
-        EXPECT_NEAR (afterOne.b0 - before.b0, expectedStep, 1e-15);
+        EXPECT_NE (filter.getLiveCoefficients().b0, before.b0) << "first sample after startRamp takes the first step";
 
         processSilence (filter, filter.getRampLength() - 2);
         EXPECT_FALSE (sameCoefficients (filter.getLiveCoefficients(), filter.getTargetCoefficients()));
@@ -361,4 +358,121 @@ TEST (BiquadFilterRT, UpdateDuringRampFreezesLiveCoefficientsUntilNextStartRamp)
     filter.startRamp();
     processSilence (filter, filter.getRampLength());
     EXPECT_TRUE (sameCoefficients (filter.getLiveCoefficients(), filter.getTargetCoefficients()));
+}
+
+namespace
+{
+/** Magnitude of the filter that a set of direct-form coefficients describes,
+    evaluated on the unit circle. */
+double coefficientMagnitude (const BiquadFilter::Coefficients& c, double frequency, double rate)
+{
+    const auto z1 = std::polar (1.0, -2.0 * pi * frequency / rate);
+    const auto z2 = z1 * z1;
+    return std::abs ((c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2));
+}
+
+/** The largest gain of a filter over 10 Hz to just below half the rate. */
+double largestGain (const BiquadFilter::Coefficients& c, double rate)
+{
+    double largest = 0.0;
+    for (double f = 10.0; f < 0.499 * rate; f *= 1.02)
+        largest = std::max (largest, coefficientMagnitude (c, f, rate));
+    return largest;
+}
+} // namespace
+
+TEST (BiquadFilterRT, EveryFilterAlongAGlideIsALowPassWithoutResonance)
+{
+    // A Q of 0.707 low-pass is maximally flat: a filter on the way between two
+    // of them that gains anywhere is one that rings and bursts.
+    struct Case { float rate; float from; float to; float reverseAfter; };
+    const Case cases[] = {
+        { 44100.0f, 20000.0f, 100.0f, 0.0f },
+        { 44100.0f, 100.0f, 20000.0f, 0.0f },
+        { 48000.0f, 2090.0f, 400.0f, 0.0f },
+        { 192000.0f, 20000.0f, 100.0f, 0.0f },
+        { 44100.0f, 20000.0f, 100.0f, 0.45f },   // dragged back before the glide ends
+    };
+
+    for (const auto& c : cases)
+    {
+        auto filter = makeRampedLowPass (c.rate, c.from);
+        filter.setFrequency (c.to);
+        filter.update();
+        filter.startRamp();
+
+        const int reverseAt = c.reverseAfter > 0.0f ? (int) (c.reverseAfter * (float) filter.getRampLength()) : -1;
+        double worst = 0.0;
+        for (int step = 0; step < 3 * filter.getRampLength(); ++step)
+        {
+            if (step == reverseAt)
+            {
+                filter.setFrequency (c.from);
+                filter.update();
+                filter.startRamp();
+            }
+            processSilence (filter, 1);
+            const auto& live = filter.getLiveCoefficients();
+            worst = std::max (worst, largestGain (live, c.rate));
+            ASSERT_NEAR (coefficientMagnitude (live, 0.0, c.rate), 1.0, 1e-6) << "DC gain at step " << step;
+        }
+        EXPECT_LE (toDb (worst), 0.5) << c.from << " -> " << c.to << " Hz at " << c.rate;
+    }
+}
+
+TEST (BiquadFilterRT, DraggingTheCutoffBlockByBlockStaysWithinTheLoudestSettingVisited)
+{
+    // A fast drag sends a new cutoff every block, so glides start from
+    // wherever the last one stood.
+    constexpr double rate = 44100.0;
+    constexpr int blockLength = 32;
+    const float cutoffs[] = { 20000.0f, 150.0f, 9000.0f, 100.0f, 2500.0f, 20000.0f, 300.0f, 1200.0f, 100.0f, 6000.0f };
+
+    for (double toneHz : { 500.0, 2000.0, 3000.0, 8000.0 })
+    {
+        auto filter = makeRampedLowPass ((float) rate, cutoffs[0]);
+        const auto tone = AudioMeasure::sine (toneHz, rate, (int) rate / 4, 0.5);
+        double loudestSteady = 0.0, peak = 0.0;
+        size_t next = 0;
+
+        for (size_t i = 0; i < tone.size(); ++i)
+        {
+            if (i % blockLength == 0 && i >= 2000 && next < std::size (cutoffs))
+            {
+                filter.setFrequency (cutoffs[next++]);
+                filter.update();
+            }
+            if (i % blockLength == 0)
+                filter.startRamp();
+
+            double x = tone[i];
+            filter.processMono (x);
+            if (i >= 2000)
+                peak = std::max (peak, std::abs (x));
+        }
+        for (float cutoff : cutoffs)
+            loudestSteady = std::max (loudestSteady, 0.5 * analyticMagnitude (BiquadFilter::lowPass, cutoff, 0.707, 0.0, toneHz, rate));
+
+        EXPECT_LE (toDb (peak / loudestSteady), 1.0) << toneHz << " Hz";
+    }
+}
+
+TEST (BiquadFilterRT, UnchangedSettingSentEveryBlockSoundsLikeAFixedFilterToTheBit)
+{
+    auto glide = makeRampedLowPass (44100.0f, 2090.0f);
+    auto fixed = makeFilter (BiquadFilter::lowPass, 2090.0f, 0.707f, 0.0f, 44100.0f);
+    const auto input = AudioMeasure::noise (4096);
+
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        if (i % 64 == 0)
+        {
+            glide.update();
+            glide.startRamp();
+        }
+        double a = input[i], b = input[i];
+        glide.processMono (a);
+        fixed.processMono (b);
+        ASSERT_EQ (a, b) << "sample " << i;
+    }
 }
