@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <iostream>
 #include <vector>
 
 namespace
@@ -392,6 +393,9 @@ TEST (BiquadFilterRT, EveryFilterAlongAGlideIsALowPassWithoutResonance)
         { 48000.0f, 2090.0f, 400.0f, 0.0f },
         { 192000.0f, 20000.0f, 100.0f, 0.0f },
         { 44100.0f, 20000.0f, 100.0f, 0.45f },   // dragged back before the glide ends
+        { 8000.0f, 100.0f, 20000.0f, 0.0f },     // 20 kHz lies above the Nyquist frequency
+        { 8000.0f, 20000.0f, 100.0f, 0.0f },
+        { 11025.0f, 237.0f, 20000.0f, 0.6f },
     };
 
     for (const auto& c : cases)
@@ -424,14 +428,21 @@ TEST (BiquadFilterRT, DraggingTheCutoffBlockByBlockStaysWithinTheLoudestSettingV
 {
     // A fast drag sends a new cutoff every block, so glides start from
     // wherever the last one stood.
-    constexpr double rate = 44100.0;
     constexpr int blockLength = 32;
     const float cutoffs[] = { 20000.0f, 150.0f, 9000.0f, 100.0f, 2500.0f, 20000.0f, 300.0f, 1200.0f, 100.0f, 6000.0f };
 
-    for (double toneHz : { 500.0, 2000.0, 3000.0, 8000.0 })
+    struct Case { double rate; double toneHz; };
+    const Case cases[] = {
+        { 44100.0, 500.0 }, { 44100.0, 2000.0 }, { 44100.0, 3000.0 }, { 44100.0, 8000.0 },
+        // Most cutoffs lie at the top of the band here; each block hands a
+        // glide from one form to the other or resumes one.
+        { 8000.0, 500.0 }, { 8000.0, 2000.0 }, { 8000.0, 3000.0 }, { 8000.0, 3600.0 },
+    };
+
+    for (const auto& c : cases)
     {
-        auto filter = makeRampedLowPass ((float) rate, cutoffs[0]);
-        const auto tone = AudioMeasure::sine (toneHz, rate, (int) rate / 4, 0.5);
+        auto filter = makeRampedLowPass ((float) c.rate, cutoffs[0]);
+        const auto tone = AudioMeasure::sine (c.toneHz, c.rate, (int) c.rate / 4, 0.5);
         double loudestSteady = 0.0, peak = 0.0;
         size_t next = 0;
 
@@ -451,9 +462,84 @@ TEST (BiquadFilterRT, DraggingTheCutoffBlockByBlockStaysWithinTheLoudestSettingV
                 peak = std::max (peak, std::abs (x));
         }
         for (float cutoff : cutoffs)
-            loudestSteady = std::max (loudestSteady, 0.5 * analyticMagnitude (BiquadFilter::lowPass, cutoff, 0.707, 0.0, toneHz, rate));
+        {
+            // A cutoff above the Nyquist frequency sounds as the highest one the filter can have.
+            const double heard = std::min ((double) cutoff, BiquadFilter::maxFrequencyRatio * c.rate);
+            loudestSteady = std::max (loudestSteady, 0.5 * analyticMagnitude (BiquadFilter::lowPass, heard, 0.707, 0.0, c.toneHz, c.rate));
+        }
 
-        EXPECT_LE (toDb (peak / loudestSteady), 1.0) << toneHz << " Hz";
+        EXPECT_LE (toDb (peak / loudestSteady), 1.0) << c.toneHz << " Hz at " << c.rate;
+    }
+}
+
+TEST (BiquadFilterRT, JumpsToTheTopOfTheBandAtLowRatesStayWithinOneDecibelOfTheLouderSteadyLevel)
+{
+    // Below 44.1 kHz the 20 kHz end of the output low-pass lies above the
+    // Nyquist frequency; an upward jump to it at 8 kHz once burst 10.5 dB
+    // above both steady levels, on tones near the top of the band.
+    struct Jump { float from, to; };
+    const Jump jumps[] = { { 100.0f, 20000.0f }, { 237.0f, 20000.0f }, { 781.0f, 9300.0f },
+                           { 2090.0f, 20000.0f }, { 20000.0f, 100.0f }, { 9300.0f, 237.0f }, { 100.0f, 2090.0f } };
+    const double toneFractions[] = { 0.02, 0.06, 0.12, 0.2, 0.28, 0.35, 0.4, 0.45 };
+    constexpr int blockLength = 64;
+
+    for (double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0 })
+    {
+        const int jumpAt = blockLength * (int) (0.04 * rate / blockLength);   // the filters have settled
+        const int length = jumpAt + (int) (0.03 * rate);                      // the 10 ms glide and 20 ms after it
+        double worstDb = -100.0;
+
+        for (double fraction : toneFractions)
+        {
+            const auto tone = AudioMeasure::sine (fraction * rate, rate, length, 0.5);
+            auto peakAfterJump = [&] (auto& filter, float jumpTo)
+            {
+                double peak = 0.0;
+                for (int i = 0; i < length; ++i)
+                {
+                    if (i == jumpAt && jumpTo > 0.0f)
+                    {
+                        filter.setFrequency (jumpTo);
+                        filter.update();
+                    }
+                    double x = tone[(size_t) i];
+                    filter.processMono (x);
+                    if (i >= jumpAt)
+                        peak = std::max (peak, std::abs (x));
+                }
+                return peak;
+            };
+
+            for (const auto& jump : jumps)
+            {
+                auto before = makeFilter (BiquadFilter::lowPass, jump.from, 0.707f, 0.0f, (float) rate);
+                auto after = makeFilter (BiquadFilter::lowPass, jump.to, 0.707f, 0.0f, (float) rate);
+                const double louder = std::max (peakAfterJump (before, 0.0f), peakAfterJump (after, 0.0f));
+
+                auto glide = makeRampedLowPass ((float) rate, jump.from);
+                double peak = 0.0;
+                for (int i = 0; i < length; ++i)
+                {
+                    if (i == jumpAt)
+                    {
+                        glide.setFrequency (jump.to);
+                        glide.update();
+                    }
+                    if (i % blockLength == 0)
+                        glide.startRamp();
+                    double x = tone[(size_t) i];
+                    glide.processMono (x);
+                    if (i >= jumpAt)
+                        peak = std::max (peak, std::abs (x));
+                }
+
+                const double overshootDb = toDb (peak / louder);
+                worstDb = std::max (worstDb, overshootDb);
+                EXPECT_LE (overshootDb, 1.0) << jump.from << " -> " << jump.to << " Hz, tone at " << fraction
+                                             << " of " << rate << ": peak " << peak << ", louder steady " << louder;
+            }
+        }
+        std::cout << rate << " Hz: worst overshoot " << worstDb << " dB\n";
     }
 }
 

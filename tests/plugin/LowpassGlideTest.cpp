@@ -91,20 +91,31 @@ struct TestSignal
 };
 
 /** Sines across the range (1 to 3 kHz, where the straight coefficient line
-    resonated worst, closely) and a chirp that sweeps 200 Hz to 10 kHz across
-    the whole render, so its frequency at the jump differs from case to case
-    of the window. */
+    resonated worst, closely), sines at fixed fractions of the rate up to 0.45
+    (the top of the band, where the filter's poles crowd towards the Nyquist
+    frequency), and a chirp that sweeps from 200 Hz to 10 kHz (or 0.45 of the
+    rate, if lower) across the whole render, so its frequency at the jump
+    differs from case to case of the window. */
 std::vector<TestSignal> testSignals (double sampleRate, int numSamples)
 {
+    const double top = 0.45 * sampleRate;
     std::vector<TestSignal> signals;
     for (double hz : { 200.0, 700.0, 1200.0, 2000.0, 3000.0, 5000.0, 10000.0 })
-        signals.push_back ({ std::to_string ((int) hz) + " Hz", AudioMeasure::sine (hz, sampleRate, numSamples, 0.5) });
+        if (hz <= top)
+            signals.push_back ({ std::to_string ((int) hz) + " Hz", AudioMeasure::sine (hz, sampleRate, numSamples, 0.5) });
 
+    for (double fraction : { 0.3, 0.38, 0.45 })
+    {
+        const double hz = fraction * sampleRate;
+        signals.push_back ({ std::to_string ((int) hz) + " Hz", AudioMeasure::sine (hz, sampleRate, numSamples, 0.5) });
+    }
+
+    const double chirpEnd = std::min (10000.0, top);
     std::vector<float> chirp ((size_t) numSamples);
     double phase = 0.0;
     for (int i = 0; i < numSamples; ++i)
     {
-        const double hz = 200.0 * std::pow (50.0, (double) i / numSamples);
+        const double hz = 200.0 * std::pow (chirpEnd / 200.0, (double) i / numSamples);
         chirp[(size_t) i] = (float) (0.5 * std::sin (phase));
         phase += 6.283185307179586 * hz / sampleRate;
     }
@@ -177,7 +188,8 @@ TEST_P (LowpassGlide, JumpOfTheCutoffNeverRisesMoreThanOneDecibelAboveTheLouderS
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesLayoutsAndDryIn, LowpassGlide,
-                          testing::Combine (testing::Values (44100.0, 48000.0, 96000.0, 192000.0),
+                          testing::Combine (testing::Values (8000.0, 11025.0, 16000.0, 22050.0, 32000.0,
+                                                            44100.0, 48000.0, 96000.0, 192000.0, 768000.0),
                                             testing::Values (1, 2),
                                             testing::Bool()),
                           [] (const testing::TestParamInfo<GlideCase>& param)
