@@ -627,11 +627,6 @@ install_root() {
   done
   for path in "${plan_files[@]}"; do
     note_folder "${path%/*}"
-    if [ -f "$path" ] && [ -n "${m_files[$path]:-}" ] && [ -z "${from_earlier[$path]:-}" ]; then
-      hash_of "$path"
-      [[ "${m_files[$path]}" == *" $hash "* ]] || [ "$hash" = "${plan_hash[$path]}" ] \
-        || echo "replaced: $path (changed since install)"
-    fi
     pending_tmp="$("${run[@]}" mktemp -p "${path%/*}" ".${path##*/}.XXXXXX")"
     "${run[@]}" install -m "${plan_mode[$path]}" -- "${plan_source[$path]}" "$pending_tmp"
     "${run[@]}" mv -fT -- "$pending_tmp" "$path"
