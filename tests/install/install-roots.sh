@@ -17,7 +17,8 @@
 #   - a plug-in folder (or a folder above a target) swapped for a link to
 #     another folder after install: uninstall leaves that folder alone;
 #   - ~/.vst3 and ~/.lv2 kept on another disk through links: install, again,
-#     and uninstall work through them and leave the links;
+#     and uninstall work through them and leave the links; install stops,
+#     having changed nothing, where a file it did not write is in its way;
 #   - an uninstall that cannot remove some files says so, exits 1 and keeps
 #     them listed; the next one finishes;
 #   - a manifest of the earlier format (whole bundles, no hashes): install
@@ -251,6 +252,16 @@ echo "other" > "$work/disk/other/vst3/Other Plugin.vst3/module"
 ln -s "$work/disk/other/vst3" "$work/disk/home/.vst3"
 ln -s "$work/disk/other/lv2" "$work/disk/home/.lv2"
 disk_before="$(case_snapshot disk)"
+# A file install did not write where it would write one: install names it,
+# changes nothing and stops.
+mkdir -p "$work/disk/other/lv2/Pavlore Corvanthil.lv2"
+echo "the user's own" > "$work/disk/other/lv2/Pavlore Corvanthil.lv2/manifest.ttl"
+in_the_way="$(case_snapshot disk)"
+if in_case disk > "$work/log" 2>&1; then fail "install wrote over a file it did not write"; fi
+grep -qF "in the way: $work/disk/home/.lv2/Pavlore Corvanthil.lv2/manifest.ttl" "$work/log" \
+  || { cat "$work/log"; fail "install did not name the file in its way"; }
+[ "$(case_snapshot disk)" = "$in_the_way" ] || fail "install changed the roots before stopping on a file in its way"
+rm -r "$work/disk/other/lv2/Pavlore Corvanthil.lv2"
 for run in install again uninstall; do
   mode=()
   [ "$run" != uninstall ] || mode=(--uninstall)
