@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include <csignal>
+#include <iostream>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -36,13 +37,27 @@ namespace
         bool asNobody = false;
         rlim_t fileSizeLimit = RLIM_INFINITY;
         std::vector<int> ignoredSignals;
+        /** Without /proc the host cannot give a nameless file its name, and
+            makes its temporary files with names, as on a file system that
+            has no nameless files. */
+        bool withoutProc = false;
     };
+
+    /** Whether this process may run a program in a mount namespace of its own. */
+    bool canHideProc()
+    {
+        return std::system ("unshare --mount --propagation private true 2>/dev/null") == 0;
+    }
 
     /** Starts the program; only calls a forked child of a threaded process
         may make come between fork and exec. */
     pid_t launch (const Launch& how)
     {
-        std::vector<std::string> words { CORVANTHIL_HOST_PROGRAM };
+        std::vector<std::string> words;
+        if (how.withoutProc)
+            words = { "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                      "umount -l /proc && exec \"$0\" \"$@\"" };
+        words.push_back (CORVANTHIL_HOST_PROGRAM);
         for (const auto& argument : how.arguments)
             words.push_back (argument.toStdString());
         std::vector<char*> argv;
@@ -311,11 +326,23 @@ TEST (HostOutput, NoEndingSignalNorAKillLeavesAFileBehind)
     const auto out = temp.file ("out.wav");
     ASSERT_TRUE (out.replaceWithText ("an earlier render"));
 
+    struct Case { int signalNumber; bool namedFiles; };
+    std::vector<Case> cases;
     for (const int signalNumber : { SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGKILL })
+        cases.push_back ({ signalNumber, false });
+    // Files with names are removed by the handler; SIGKILL cannot be handled.
+    if (canHideProc())
+        for (const int signalNumber : { SIGQUIT, SIGUSR1, SIGALRM, SIGXFSZ, SIGXCPU, SIGTERM })
+            cases.push_back ({ signalNumber, true });
+    else
+        std::cerr << "cannot run the host without /proc here; only files without names are checked\n";
+
+    for (const auto& [signalNumber, namedFiles] : cases)
     {
         Launch how;
         how.arguments = { "render", in.getFullPathName(), out.getFullPathName(), "--block", "4",
                           "--state-out", temp.file ("out.state").getFullPathName() };
+        how.withoutProc = namedFiles;
         const auto filesBefore = temp.listing().size();
         const auto child = launch (how);
 
@@ -327,6 +354,10 @@ TEST (HostOutput, NoEndingSignalNorAKillLeavesAFileBehind)
                 juce::Thread::sleep (2);
         }
         EXPECT_TRUE (writing) << "signal " << signalNumber << ": no output was begun";
+        if (namedFiles)
+        {
+            EXPECT_EQ (temp.listing().size(), filesBefore + 2) << "the audio and the state have names";
+        }
         juce::Thread::sleep (50);
         ::kill (child, signalNumber);
         int status = 0;
@@ -515,5 +546,35 @@ TEST (FloatWavWriter, TheHeaderTurnsToRf64PastFourGigabytesAndLibsndfileReadsThe
         EXPECT_EQ (info.samplerate, 48000);
         sf_close (opened);
         ASSERT_TRUE (file.deleteFile());
+    }
+}
+
+TEST (CheckedFile, WhenOneTargetCannotBeReplacedTheOthersAreAsTheyWere)
+{
+    HostTestFolder temp;
+    ASSERT_TRUE (temp.file ("old.txt").replaceWithText ("the earlier file"));
+
+    for (const auto* first : { "old.txt", "new.txt" })
+    {
+        {
+            AudioFileIO::CheckedFile replacing (temp.file (first)), blocked (temp.file ("blocked.txt"));
+            juce::String error;
+            for (auto* file : { &replacing, &blocked })
+            {
+                ASSERT_TRUE (file->open (error)) << error;
+                file->stream().writeText ("a new file", false, false, nullptr);
+                ASSERT_TRUE (file->finish (error)) << error;
+            }
+            // Something takes the second name while the run works: a folder with a file in it.
+            ASSERT_TRUE (temp.file ("blocked.txt/inside").create());
+
+            EXPECT_FALSE (AudioFileIO::CheckedFile::replaceTargets ({ &replacing, &blocked }, error)) << first;
+            EXPECT_TRUE (error.contains ("blocked.txt")) << error;
+            EXPECT_EQ (temp.file ("old.txt").loadFileAsString(), "the earlier file") << first;
+        }
+        // The files of a failed run take their temporary names with them.
+        EXPECT_EQ (temp.listing(), juce::StringArray ({ "blocked.txt", "old.txt" })) << first << ": "
+            << temp.listing().joinIntoString (", ");
+        ASSERT_TRUE (temp.file ("blocked.txt").deleteRecursively());
     }
 }
