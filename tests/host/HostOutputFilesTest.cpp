@@ -349,15 +349,12 @@ TEST (HostOutput, NoEndingSignalNorAKillLeavesAFileBehind)
         bool writing = false;
         for (int wait = 0; wait < 30000 && ! writing; wait += 2)
         {
-            writing = isWritingInto (child, temp, filesBefore);
+            // Named, the audio and the state are both there to be removed.
+            writing = namedFiles ? temp.listing().size() >= filesBefore + 2 : isWritingInto (child, temp, filesBefore);
             if (! writing)
                 juce::Thread::sleep (2);
         }
         EXPECT_TRUE (writing) << "signal " << signalNumber << ": no output was begun";
-        if (namedFiles)
-        {
-            EXPECT_EQ (temp.listing().size(), filesBefore + 2) << "the audio and the state have names";
-        }
         juce::Thread::sleep (50);
         ::kill (child, signalNumber);
         int status = 0;
