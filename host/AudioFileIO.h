@@ -2,12 +2,16 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <initializer_list>
+
 /** Writing what a render produces. Every file is written to a temporary file
-    beside its target, flushed and checked for a failed write (a full disk
-    included), and only then moved over the target, so a failed run never
-    leaves a short or half-written file behind. A target reached through
-    symbolic links is the file at their end; one that exists keeps its mode;
-    an interrupted run takes its temporary files with it. */
+    in its target's folder, flushed and checked for a failed write (a full
+    disk included), and only then moved over the target, so a failed run never
+    leaves a short or half-written file behind. Where the file system allows,
+    the temporary file has no name until it is complete, so nothing a signal
+    or a kill leaves can remain; elsewhere it has a short hidden name that an
+    ending signal takes with it. A target reached through symbolic links is
+    the file at their end; one that exists keeps its mode. */
 class AudioFileIO
 {
 public:
@@ -20,30 +24,46 @@ public:
         CheckedFile (const CheckedFile&) = delete;
         CheckedFile& operator= (const CheckedFile&) = delete;
 
-        /** False with a message when the temporary file cannot be made. */
+        /** Checks that the target may be replaced by whoever runs this (the
+            folder writable, an existing file writable and, in a sticky folder,
+            theirs) and makes the temporary file. False with a message when
+            either cannot be done; then nothing is left behind. */
         bool open (juce::String& error);
         juce::OutputStream& stream() noexcept;
 
-        /** Flushes and checks that every byte reached the disk; then the
-            stream is closed. False with a message otherwise. */
+        /** Flushes and checks that every byte reached the disk. False with a
+            message otherwise, and the temporary file is gone. */
         bool finish (juce::String& error);
 
-        /** Moves the finished file over the target. */
-        bool replaceTarget (juce::String& error);
+        /** Moves finished files over their targets: all of them, or, when one
+            cannot be moved, none (those already moved are put back). */
+        static bool replaceTargets (std::initializer_list<CheckedFile*> files, juce::String& error);
+        bool replaceTarget (juce::String& error) { return replaceTargets ({ this }, error); }
 
     private:
         class Stream;
 
-        void removeTemporary();
+        bool giveTemporaryName (juce::String& error);
+        bool keepReplacedFile();
+        bool putBack();
+        void removeNames();
 
         juce::File target;
         juce::File destination;
-        juce::File temporary;
-        int cleanupSlot = -1;
+        bool targetExisted = false;
+        bool finished = false;
         std::unique_ptr<Stream> output;
+        /** The finished file's name beside the target, once it has one. */
+        juce::File temporary;
+        int temporarySlot = -1;
+        /** A second name of the file being replaced, so that a failed run can put it back. */
+        juce::File kept;
+        int keptSlot = -1;
     };
 
-    /** A 32-bit float WAV written block by block. */
+    /** A 32-bit float WAV written block by block, in the form other tools
+        read without a warning: a format chunk with its (empty) extension and
+        a fact chunk. Above 4 GB it becomes RF64 in place. */
     class FloatWavWriter
     {
     public:
@@ -54,13 +74,21 @@ public:
         bool write (const juce::AudioBuffer<float>& block, int numSamples);
         /** Completes the header and checks the whole file. */
         bool finish (juce::String& error);
-        bool replaceTarget (juce::String& error) { return file.replaceTarget (error); }
+        CheckedFile& file() noexcept { return checkedFile; }
+
+        /** The header for `frames` frames: RIFF while the sizes fit in 32
+            bits, RF64 with a ds64 chunk beyond. Either is headerBytes long,
+            so a file begun as RIFF can become RF64 when it is complete. */
+        static juce::MemoryBlock header (double sampleRate, int numChannels, juce::int64 frames);
+        static constexpr int headerBytes = 94;
 
     private:
-        CheckedFile file;
+        CheckedFile checkedFile;
         double sampleRate;
         int numChannels;
-        std::unique_ptr<juce::AudioFormatWriter> writer;
+        juce::int64 framesWritten = 0;
+        bool writeFailed = false;
+        juce::HeapBlock<juce::uint32> interleaved;
     };
 
     /** False with a message when `file` cannot be replaced by a regular file:

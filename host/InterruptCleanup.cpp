@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
-    // A render writes at most the audio and the state at once; a few spare.
+    // A render writes the audio and the state; while they are moved into place
+    // each may have a temporary name and a kept copy of the file it replaces.
     constexpr int slotCount = 8;
 
     // Plain arrays: the handler may only touch memory that is already there.
@@ -32,11 +34,28 @@ namespace
 
 void InterruptCleanup::install()
 {
-    for (const int signalNumber : { SIGINT, SIGTERM, SIGHUP })
+    // Every signal whose default action ends the process; the crash signals
+    // too, since the handler only unlinks and re-raises.
+    std::vector<int> endingSignals { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                     SIGXFSZ, SIGXCPU, SIGPIPE, SIGIO, SIGPWR, SIGSYS, SIGTRAP, SIGABRT, SIGBUS,
+                                     SIGFPE, SIGILL, SIGSEGV };
+   #ifdef SIGSTKFLT
+    endingSignals.push_back (SIGSTKFLT);
+   #endif
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime)
+        endingSignals.push_back (realTime);
+
+    for (const int signalNumber : endingSignals)
     {
+        struct sigaction current {};
+        // A signal the caller chose to ignore (nohup, a shell's SIGPIPE policy)
+        // must keep being ignored, and one with a handler of its own keeps it.
+        if (::sigaction (signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue;
+
         struct sigaction action {};
         action.sa_handler = removeTemporariesAndStop;
-        sigemptyset (&action.sa_mask);
+        sigfillset (&action.sa_mask);
         ::sigaction (signalNumber, &action, nullptr);
     }
 }

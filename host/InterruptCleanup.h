@@ -2,9 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-/** Removes the temporary files of a run that is interrupted (Ctrl-C, SIGTERM,
-    SIGHUP): a render writes its output beside the target first, and a killed
-    run would otherwise leave that half-written file there. The handler only
+/** Removes the named temporary files of a run that a signal ends: an output
+    written under a temporary name beside its target would otherwise stay
+    there. Every signal whose default action ends the process is caught (an
+    interrupt, a hang-up, a timer, a file size or CPU limit...), except those
+    the run was started with ignored, which stay ignored. The handler only
     unlinks fixed paths and then lets the signal end the process as before. */
 namespace InterruptCleanup
 {

@@ -5,6 +5,9 @@
 #include "RenderSession.h"
 
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -18,6 +21,22 @@ namespace
     int fail (const juce::String& message)
     {
         std::cerr << "corvanthil-host: " << message << " (run corvanthil-host --help for the usage)" << std::endl;
+        return 1;
+    }
+
+    /** Prints what the run has to say and makes sure it arrived: a full disk
+        or a closed pipe behind standard output is a failed run, not one that
+        printed nothing and passed. */
+    int print (const juce::String& text, const char* whatFailedMeans)
+    {
+        const auto size = text.getNumBytesAsUTF8();
+        errno = 0;
+        const bool written = std::fwrite (text.toRawUTF8(), 1, size, stdout) == size && std::fflush (stdout) == 0;
+        const int problem = errno;
+        if (written && ! std::ferror (stdout))
+            return 0;
+        const auto reason = problem != 0 ? std::strerror (problem) : "the write failed";
+        std::cerr << "corvanthil-host: cannot write to standard output: " << reason << whatFailedMeans << std::endl;
         return 1;
     }
 }
@@ -39,12 +58,10 @@ int main (int argc, char* argv[])
     switch (command.kind)
     {
         case HostCommand::Kind::help:
-            std::cout << HostCommandLine::usage();
-            return 0;
+            return print (HostCommandLine::usage(), "");
 
         case HostCommand::Kind::describe:
-            std::cout << PluginDescriber::describe (makePlugin);
-            return 0;
+            return print (PluginDescriber::describe (makePlugin), "");
 
         case HostCommand::Kind::render:
         {
@@ -53,8 +70,7 @@ int main (int argc, char* argv[])
             juce::String error;
             if (! session.run (command.render, error))
                 return fail (error);
-            std::cout << session.summary() << std::endl;
-            return 0;
+            return print (session.summary() + "\n", " (the render itself was written in full)");
         }
     }
     return 1;

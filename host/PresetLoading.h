@@ -13,7 +13,8 @@
 class PresetLoading
 {
 public:
-    static bool loadPreset (juce::AudioProcessor& processor, const juce::File& file, juce::String& error)
+    static bool loadPreset (juce::AudioProcessor& processor, const juce::File& file, juce::String& error,
+                            juce::String& note)
     {
         auto* product = dynamic_cast<PavloreCorvanthilAudioProcessor*> (&processor);
         if (product == nullptr)
@@ -43,7 +44,9 @@ public:
         switch (product->loadStateFromXml (document.get(), true))
         {
             case presetLoaded:
+                return true;
             case newerPresetLoaded:
+                note = "written by a newer version of the plug-in; the values this version knows were applied";
                 return true;
             case wrongProduct:
                 error = "the preset file " + file.getFullPathName() + " belongs to another product";

@@ -181,6 +181,27 @@ namespace
         return result;
     }
 
+    /** Whether a load changes what a fresh instance keeps, once every one of
+        its parameters has been moved away from where it was. A load that
+        changes nothing in the instance being set up may just hold what that
+        one holds already (its defaults, say); it cannot also hold what this
+        one holds, so a load the plug-in takes anything from changes one of
+        the two, and one it ignores changes neither. What an instance keeps is
+        what it saves: its state chunk. */
+    bool changesAnotherInstance (const ProcessorFactory& makeProcessor,
+                                 const std::function<void (juce::AudioProcessor&)>& load)
+    {
+        auto other = makeProcessor();
+        for (auto* parameter : other->getParameters())
+            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f);
+
+        juce::MemoryBlock before, after;
+        other->getStateInformation (before);
+        load (*other);
+        other->getStateInformation (after);
+        return after != before;
+    }
+
     juce::String decibels (float peak)
     {
         return peak > 0.0f ? juce::String (juce::Decibels::gainToDecibels (peak, -1000.0f), 1) : juce::String ("-inf");
@@ -201,6 +222,8 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     }
 
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
+    // What the plug-in did with the files it was given, for the summary.
+    juce::StringArray notes;
     const auto outputFile = resolve (options.output);
     if (! AudioFileIO::checkWavName (outputFile, error) || ! checkDistinctFiles (options, error))
         return false;
@@ -213,10 +236,19 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     if (! chooseLayout (options, input->numChannels(), layout, error))
         return false;
 
-    if (! AudioFileIO::checkWritableTarget (outputFile, error))
+    // Every file the run writes is made ready for writing before anything
+    // else happens, so that one that cannot be replaced stops the run before
+    // the render, not after it with the other already in place.
+    AudioFileIO::FloatWavWriter output (outputFile, input->sampleRate(), layout.outputs);
+    if (! output.open (error))
         return false;
-    if (options.stateOut.isNotEmpty() && ! AudioFileIO::checkWritableTarget (resolve (options.stateOut), error))
-        return false;
+    std::unique_ptr<AudioFileIO::CheckedFile> state;
+    if (options.stateOut.isNotEmpty())
+    {
+        state = std::make_unique<AudioFileIO::CheckedFile> (resolve (options.stateOut));
+        if (! state->open (error))
+            return false;
+    }
 
     PluginWrapper wrapper (makeProcessor());
     auto& processor = wrapper.processor();
@@ -246,18 +278,40 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
             error = "the state file " + stateFile.getFullPathName() + " is not a saved plug-in state";
             return false;
         }
+        const auto before = wrapper.saveState();
         wrapper.restoreState (chunk);
+        if (wrapper.saveState() == before
+            && ! changesAnotherInstance (makeProcessor, [&chunk] (juce::AudioProcessor& other)
+                                         { other.setStateInformation (chunk.getData(), (int) chunk.getSize()); }))
+        {
+            error = "the plug-in took nothing from the state file " + stateFile.getFullPathName()
+                  + ": it holds no state of this plug-in (a preset goes to --preset); nothing was written";
+            return false;
+        }
+        notes.add ("state restored from " + stateFile.getFullPathName());
     }
 
     if (options.preset.isNotEmpty())
     {
         const auto presetFile = resolve (options.preset);
-        if (loadPreset == nullptr || ! loadPreset (processor, presetFile, error))
+        juce::String note;
+        const auto before = wrapper.saveState();
+        if (loadPreset == nullptr || ! loadPreset (processor, presetFile, error, note))
         {
             if (error.isEmpty())
                 error = "this plug-in cannot load preset files";
             return false;
         }
+        if (wrapper.saveState() == before
+            && ! changesAnotherInstance (makeProcessor, [this, &presetFile] (juce::AudioProcessor& other)
+                                         { juce::String ignoredError, ignoredNote;
+                                           loadPreset (other, presetFile, ignoredError, ignoredNote); }))
+        {
+            error = "the plug-in took nothing from the preset file " + presetFile.getFullPathName()
+                  + ": it holds no preset values of this plug-in (a saved state goes to --state-in); nothing was written";
+            return false;
+        }
+        notes.add ("preset " + presetFile.getFullPathName() + " applied" + (note.isNotEmpty() ? " (" + note + ")" : juce::String()));
     }
 
     if (options.program >= 0)
@@ -292,10 +346,6 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
 
     // The output is written beside its target while the audio runs and moved
     // into place only once it, and the state, are known to be complete.
-    AudioFileIO::FloatWavWriter output (outputFile, input->sampleRate(), layout.outputs);
-    if (! output.open (error))
-        return false;
-
     input->prepareToRead (*std::max_element (options.blockSizes.begin(), options.blockSizes.end()));
     wrapper.initialise (input->sampleRate());
     BlockResult rendered;
@@ -318,19 +368,15 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
         return false;
     }
 
-    std::unique_ptr<AudioFileIO::CheckedFile> state;
-    if (options.stateOut.isNotEmpty())
+    if (state != nullptr)
     {
         const auto bytes = wrapper.saveState();
-        state = std::make_unique<AudioFileIO::CheckedFile> (resolve (options.stateOut));
-        if (! state->open (error))
-            return false;
         state->stream().write (bytes.getData(), bytes.getSize());
         if (! state->finish (error))
             return false;
     }
 
-    if (! output.replaceTarget (error) || (state != nullptr && ! state->replaceTarget (error)))
+    if (! AudioFileIO::CheckedFile::replaceTargets ({ &output.file(), state.get() }, error))
         return false;
 
     const auto seconds = (double) input->length() / input->sampleRate();
@@ -339,5 +385,7 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
                 + juce::String (layout.outputs) + " channel(s), " + juce::String (seconds, 3) + " s, peak "
                 + decibels (rendered.peak) + " dBFS, took "
                 + juce::String ((juce::Time::getMillisecondCounterHiRes() - startTime) / 1000.0, 2) + " s";
+    for (const auto& note : notes)
+        lastSummary << "; " << note;
     return true;
 }

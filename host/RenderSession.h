@@ -11,17 +11,21 @@ class RenderSession
 {
 public:
     /** Loads a preset document into the processor; false with a message when
-        it cannot. */
-    using PresetLoader = std::function<bool (juce::AudioProcessor&, const juce::File&, juce::String& error)>;
+        it cannot. A note says what the user should know of a preset that was
+        taken (one from a newer version, say). */
+    using PresetLoader = std::function<bool (juce::AudioProcessor&, const juce::File&, juce::String& error,
+                                             juce::String& note)>;
 
     RenderSession (ProcessorFactory factory, PresetLoader presetLoader);
 
-    /** False with a message in `error` when the render was refused or failed;
-        then no output file has been written. */
+    /** False with a message in `error` when the render was refused or failed
+        (a state or preset file the plug-in took nothing from included); then
+        no output file has been written. */
     bool run (const RenderOptions& options, juce::String& error);
 
     /** One line on the last successful run: input, output, rate, channels,
-        length, the output's peak and the time it took. */
+        length, the output's peak and the time it took; then what the plug-in
+        did with a state or preset file it was given. */
     const juce::String& summary() const noexcept { return lastSummary; }
 
 private:

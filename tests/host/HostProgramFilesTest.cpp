@@ -667,11 +667,14 @@ TEST (HostProgramUse, AnInterruptedRenderTakesItsTemporaryFileWithIt)
         pid_t child = -1;
         ASSERT_EQ (::posix_spawn (&child, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
+        // The output being written has no name in the folder; its descriptor shows where it goes.
+        const auto descriptors = juce::File ("/proc/" + juce::String (child) + "/fd");
         bool writing = false;
         for (int wait = 0; wait < 30000 && ! writing; wait += 2)
         {
-            for (const auto& name : temp.listing())
-                writing = writing || name.contains ("_temp");
+            writing = temp.listing().size() > 1;
+            for (const auto& entry : juce::RangedDirectoryIterator (descriptors, false, "*", juce::File::findFilesAndDirectories))
+                writing = writing || entry.getFile().getNativeLinkedTarget().startsWith (temp.folder().getFullPathName() + "/#");
             if (! writing)
                 juce::Thread::sleep (2);
         }
