@@ -292,6 +292,9 @@ namespace
             { "sox-aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, [] (juce::MemoryBlock& b) { setSoxAiffSizes (b, 4); } },
             { "sox-aiff-6ch-24bit", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 6, [] (juce::MemoryBlock& b) { setSoxAiffSizes (b, 18); } },
             { "sox-aifc-float", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 1, [] (juce::MemoryBlock& b) { setSoxAiffSizes (b, 4); } },
+            // Little-endian samples in an AIFC ('sowt'): read in their own byte order.
+            { "aifc-sowt", SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 2,
+              [] (juce::MemoryBlock& b) { setSoxAiffSizes (b, 4); } },
             { "rf64-zero-ds64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, [] (juce::MemoryBlock& b)
               {
                   const auto ds64 = SoundFiles::findChunk (b, "ds64") + 8;
