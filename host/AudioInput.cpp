@@ -1,32 +1,97 @@
 #include "AudioInput.h"
 
+#include "ContainerSizes.h"
 #include "PathDescription.h"
 
 #include <sndfile.h>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-/** The open file and, once its header is read, the library's handle on it;
-    both are closed once, whatever the library did with the descriptor. */
+/** The open file and, once its header is read, the library's handle on it.
+    The library reads through positional reads on the descriptor, from
+    `start` on: a file whose header cannot give the length of its sample data
+    is read again as bare samples from where they begin. */
 struct AudioInput::Decoder
 {
     explicit Decoder (int fileDescriptor) : descriptor (fileDescriptor) {}
     ~Decoder()
     {
-        if (file != nullptr)
-            sf_close (file);
+        closeLibrary();
         if (descriptor >= 0)
             ::close (descriptor);
     }
     Decoder (const Decoder&) = delete;
     Decoder& operator= (const Decoder&) = delete;
 
+    bool open (SF_INFO& format, juce::int64 startOffset)
+    {
+        closeLibrary();
+        start = startOffset;
+        position = 0;
+        SF_VIRTUAL_IO io { &Decoder::length, &Decoder::seek, &Decoder::read, &Decoder::write, &Decoder::tell };
+        file = sf_open_virtual (&io, SFM_READ, &format, this);
+        return file != nullptr;
+    }
+
     int descriptor;
     SNDFILE* file = nullptr;
+
+private:
+    void closeLibrary()
+    {
+        if (file != nullptr)
+            sf_close (file);
+        file = nullptr;
+    }
+
+    static Decoder& of (void* user) { return *static_cast<Decoder*> (user); }
+
+    static sf_count_t length (void* user)
+    {
+        struct stat info {};
+        if (::fstat (of (user).descriptor, &info) != 0)
+            return -1;
+        return juce::jmax ((sf_count_t) 0, (sf_count_t) (info.st_size - of (user).start));
+    }
+
+    static sf_count_t seek (sf_count_t offset, int whence, void* user)
+    {
+        auto& decoder = of (user);
+        const auto base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? decoder.position : length (user);
+        if (base < 0 || base + offset < 0)
+            return -1;
+        decoder.position = base + offset;
+        return decoder.position;
+    }
+
+    static sf_count_t read (void* destination, sf_count_t count, void* user)
+    {
+        auto& decoder = of (user);
+        sf_count_t done = 0;
+        while (done < count)
+        {
+            const auto got = ::pread (decoder.descriptor, static_cast<char*> (destination) + done, (size_t) (count - done),
+                                      (off_t) (decoder.start + decoder.position + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        decoder.position += done;
+        return done;
+    }
+
+    static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell (void* user) { return of (user).position; }
+
+    juce::int64 start = 0;
+    juce::int64 position = 0;
 };
 
 namespace
@@ -66,28 +131,25 @@ namespace
         }
     }
 
-    /** The data chunk size the header states, when the decoder found the file
-        holds less (it notes "data : 8820 (should be 4388)"); -1 otherwise.
-        Sizes that writers put in a header they could not go back to (a WAV
-        streamed to a pipe) are no promise and count as unknown. */
-    juce::int64 declaredDataBytesBeyondTheFile (SNDFILE* file)
+    int bytesPerSample (int format)
     {
-        char log[8192] = {};
-        sf_command (file, SFC_GET_LOG_INFO, log, (int) sizeof (log) - 1);
-        for (const auto& line : juce::StringArray::fromLines (juce::String::fromUTF8 (log)))
+        switch (format & SF_FORMAT_SUBMASK)
         {
-            const auto trimmed = line.trim();
-            if (! (trimmed.startsWith ("data :") || trimmed.startsWith ("SSND :")) || ! trimmed.contains ("(should be"))
-                continue;
-            const auto declared = trimmed.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("(", false, false)
-                                         .trim().getLargeIntValue();
-            const auto holds = trimmed.fromFirstOccurrenceOf ("(should be", false, false).getLargeIntValue();
-            constexpr juce::int64 streamedSizes[] = { 0xFFFFFFFFLL, 0x7FFFFFFFLL, 0x7FFFF000LL };
-            if (declared <= holds || std::find (std::begin (streamedSizes), std::end (streamedSizes), declared) != std::end (streamedSizes))
-                continue;
-            return declared;
+            case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_U8: return 1;
+            case SF_FORMAT_PCM_16: return 2;
+            case SF_FORMAT_PCM_24: return 3;
+            case SF_FORMAT_DOUBLE: return 8;
+            default:               return 4;
         }
-        return -1;
+    }
+
+    /** The same samples described as bare data, in the byte order the
+        container gave them. */
+    int bareSampleFormat (SNDFILE* file, int format)
+    {
+        const bool swapped = sf_command (file, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
+        const bool bigEndian = swapped != juce::ByteOrder::isBigEndian();
+        return SF_FORMAT_RAW | (format & SF_FORMAT_SUBMASK) | (bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
     }
 }
 
@@ -123,12 +185,11 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         return refuse ("not a WAV file, nor an AIFF or FLAC file");
 
     SF_INFO format {};
-    opened->file = sf_open_fd (opened->descriptor, SFM_READ, &format, SF_FALSE);
-    if (opened->file == nullptr)
+    if (! opened->open (format, 0))
         return refuse ("not a readable WAV, AIFF or FLAC file (" + juce::String (sf_strerror (nullptr)) + ")");
 
     std::unique_ptr<AudioInput> input (new AudioInput());
-    auto* decoded = opened->file;
+    auto& decoder = *opened;
     input->decoder = std::move (opened);
 
     if (! isReadFormat (format.format))
@@ -138,10 +199,49 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     if (! (format.samplerate >= lowestRate && format.samplerate <= highestRate))
         return refuse ("a sample rate of " + juce::String (format.samplerate) + " Hz is outside what a host runs at ("
                        + juce::String ((juce::int64) lowestRate) + " to " + juce::String ((juce::int64) highestRate) + " Hz)");
-    if (const auto declared = declaredDataBytesBeyondTheFile (decoded); declared >= 0)
-        return refuse ("the file ends early: its header declares " + juce::String (declared)
-                       + " bytes of sample data, more than the file holds");
-    if (format.frames <= 0)
+
+    // The decoder shortens a claim the file cannot meet without a word, so
+    // the claim is read from the header itself.
+    const auto frameBytes = format.channels * bytesPerSample (format.format);
+    const auto sizes = ContainerSizes::read (decoder.descriptor, (juce::int64) info.st_size, frameBytes);
+    switch (sizes.claim)
+    {
+        case ContainerSizes::Claim::dataNotFound:
+            return refuse ("its chunks cannot be followed to the sample data");
+        case ContainerSizes::Claim::beyondTheFile:
+            // Refused at the first read, as a FLAC that holds fewer frames
+            // than it counts is, so that a caller judges its channels first;
+            // the claim stands as its length, so that a read is asked for.
+            input->cutShort = true;
+            format.frames = (sf_count_t) juce::jlimit ((juce::uint64) 1, (juce::uint64) std::numeric_limits<juce::int64>::max() - 1,
+                                                       sizes.declaredSampleBytes / (juce::uint64) frameBytes);
+            input->lastProblem = "the file ends early: its header declares " + juce::String ((juce::int64) sizes.declaredSampleBytes)
+                               + " bytes of sample data, more than the " + juce::String ((juce::int64) sizes.heldSampleBytes)
+                               + " the file holds";
+            break;
+        case ContainerSizes::Claim::unknownLength:
+        {
+            // The decoder would stop at the placeholder (a streamed file
+            // over 2 GB) or read nothing (a zero): the samples are read as
+            // they lie, from their start to the end of the file.
+            SF_INFO bare {};
+            bare.format = bareSampleFormat (decoder.file, format.format);
+            bare.channels = format.channels;
+            bare.samplerate = format.samplerate;
+            if (! decoder.open (bare, sizes.sampleDataStart))
+                return refuse ("its sample data cannot be read (" + juce::String (sf_strerror (nullptr)) + ")");
+            format.frames = bare.frames;
+            break;
+        }
+        case ContainerSizes::Claim::notChunked:
+        case ContainerSizes::Claim::whole:
+            break;
+    }
+
+    // A FLAC whose writer could not know its length counts no frames, which
+    // the decoder reports as the largest count there is.
+    input->knownLength = format.frames != SF_COUNT_MAX;
+    if (input->knownLength && format.frames <= 0)
         return refuse ("it holds no audio");
 
     input->displayName = path;
@@ -169,43 +269,55 @@ void AudioInput::prepareToRead (int maxBlockSize)
         interleaved.assign ((size_t) maxBlockSize * (size_t) channels, 0.0f);
 }
 
-bool AudioInput::readNext (juce::AudioBuffer<float>& block, int numSamples)
+int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
 {
     if (decoder == nullptr)
     {
-        const auto available = (int) juce::jmin ((juce::int64) numSamples, frames - position);
+        const auto available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) maxSamples, frames - position);
         for (int channel = 0; channel < channels; ++channel)
-            block.copyFrom (channel, 0, memory, channel, (int) position, juce::jmax (0, available));
-        position += juce::jmax (0, available);
-        if (available < numSamples)
+            block.copyFrom (channel, 0, memory, channel, (int) position, available);
+        position += available;
+        if (available < maxSamples)
         {
             lastProblem = "the audio ended early";
-            return false;
+            return -1;
         }
-        return true;
+        return available;
     }
 
-    jassert ((size_t) numSamples * (size_t) channels <= interleaved.size());
-    const auto got = sf_readf_float (decoder->file, interleaved.data(), numSamples);
-    if (got < numSamples)
+    if (cutShort)
+        return -1;
+
+    jassert ((size_t) maxSamples * (size_t) channels <= interleaved.size());
+    const auto got = (int) juce::jmax ((sf_count_t) 0, sf_readf_float (decoder->file, interleaved.data(), maxSamples));
+    if (got < maxSamples)
     {
-        const auto failure = sf_error (decoder->file);
-        if (failure != SF_ERR_NO_ERROR)
-            lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + juce::jmax ((sf_count_t) 0, got))
+        if (sf_error (decoder->file) != SF_ERR_NO_ERROR)
+        {
+            lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got)
                         + " (" + juce::String (sf_strerror (decoder->file)) + ")";
-        else
-            lastProblem = "the file ends after " + juce::String (position + juce::jmax ((sf_count_t) 0, got)) + " of the "
+            return -1;
+        }
+        if (knownLength)
+        {
+            lastProblem = "the file ends after " + juce::String (position + got) + " of the "
                         + juce::String (frames) + " frames it declares";
-        return false;
+            return -1;
+        }
+        if (position + got == 0)
+        {
+            lastProblem = "it holds no audio";
+            return -1;
+        }
     }
 
     for (int channel = 0; channel < channels; ++channel)
     {
         auto* destination = block.getWritePointer (channel);
         const auto* source = interleaved.data() + channel;
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < got; ++i)
             destination[i] = source[(size_t) i * (size_t) channels];
     }
-    position += numSamples;
-    return true;
+    position += got;
+    return got;
 }

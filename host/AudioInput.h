@@ -9,8 +9,11 @@
     memory (the built-in demo phrase). Only a regular file is opened, and only
     one that starts like one of those formats; the channel count and rate are
     checked before anything is sized from them, and a block holds only frames
-    that were really decoded: a file that ends early or cannot be decoded
-    stops the read with a reason instead of turning into silence. */
+    that were really decoded: a file that ends before the length its header
+    claims, or cannot be decoded, stops the read with a reason instead of
+    turning into silence. A length its writer could not know (a FLAC that
+    counts no frames, the placeholder sizes a tool streaming to a pipe leaves)
+    is no claim: such a file is read to its end. */
 class AudioInput
 {
 public:
@@ -30,17 +33,29 @@ public:
     const juce::String& name() const noexcept         { return displayName; }
     int numChannels() const noexcept                   { return channels; }
     double sampleRate() const noexcept                 { return rate; }
-    /** The frames the file declares, all of which a complete read delivers. */
+    /** The frames the file holds as its header declares them, all of which
+        a complete read delivers; meaningful only when lengthIsKnown(). */
     juce::int64 length() const noexcept                { return frames; }
+    /** False for a file whose writer could not know its length: it is read
+        until the decoder reaches its end. */
+    bool lengthIsKnown() const noexcept                { return knownLength; }
+    /** The frames delivered so far. */
+    juce::int64 framesRead() const noexcept            { return position; }
 
     /** Sizes the decoding buffer for blocks of up to `maxBlockSize` frames,
         so that reading allocates nothing. */
     void prepareToRead (int maxBlockSize);
 
-    /** Reads the next `numSamples` frames into the start of `block`, which
-        has at least numChannels() channels. False when fewer could be
-        decoded; then problem() says why and the block is not to be used. */
-    bool readNext (juce::AudioBuffer<float>& block, int numSamples);
+    /** Reads up to `maxSamples` frames into the start of `block`, which has
+        at least numChannels() channels, and returns how many it delivered:
+        fewer only at the end of a file of unknown length (0 once past it).
+        -1 when the read failed, a file of known length that ends early
+        included (one whose header claims more than the file holds fails at
+        once); then problem() says why and the block is not to be used. */
+    int read (juce::AudioBuffer<float>& block, int maxSamples);
+
+    /** Reads exactly `numSamples` frames; false when fewer could be read. */
+    bool readNext (juce::AudioBuffer<float>& block, int numSamples)   { return read (block, numSamples) == numSamples; }
 
     /** Why the last read failed. */
     const juce::String& problem() const noexcept      { return lastProblem; }
@@ -54,6 +69,8 @@ private:
     int channels = 0;
     double rate = 0.0;
     juce::int64 frames = 0;
+    bool knownLength = true;
+    bool cutShort = false;
     juce::int64 position = 0;
     std::unique_ptr<Decoder> decoder;
     std::vector<float> interleaved;

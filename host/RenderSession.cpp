@@ -144,13 +144,22 @@ namespace
         std::vector<AutomationThread::Change> due;
         size_t nextChange = 0;
         size_t nextSize = 0;
+        // A file whose writer could not know its length is read until the
+        // decoder runs dry; the last block is then as long as what was left.
+        const bool toTheEnd = ! input.lengthIsKnown();
         const juce::int64 length = input.length();
         BlockResult result;
 
-        for (juce::int64 position = 0; position < length;)
+        for (juce::int64 position = 0; toTheEnd || position < length;)
         {
-            const int numSamples = (int) juce::jmin ((juce::int64) options.blockSizes[nextSize], length - position);
+            const auto wanted = toTheEnd ? options.blockSizes[nextSize]
+                                         : (int) juce::jmin ((juce::int64) options.blockSizes[nextSize], length - position);
             nextSize = (nextSize + 1) % options.blockSizes.size();
+            const int numSamples = input.read (fromFile, wanted);
+            if (numSamples < 0)
+                return { BlockResult::Outcome::readFailed, result.peak };
+            if (numSamples == 0)
+                break;
             const auto blockEnd = position + numSamples;
 
             due.clear();
@@ -159,9 +168,6 @@ namespace
             automationThread.deliver (due);
 
             wrapper.setMasterBypass (options.bypass || (options.bypassAt >= 0 && options.bypassAt < blockEnd));
-
-            if (! input.readNext (fromFile, numSamples))
-                return { BlockResult::Outcome::readFailed, result.peak };
 
             block.clear();
             for (int channel = 0; channel < layout.inputs; ++channel)
@@ -379,7 +385,7 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     if (! AudioFileIO::CheckedFile::replaceTargets ({ &output.file(), state.get() }, error))
         return false;
 
-    const auto seconds = (double) input->length() / input->sampleRate();
+    const auto seconds = (double) input->framesRead() / input->sampleRate();
     lastSummary = "rendered " + input->name() + " -> " + outputFile.getFullPathName() + ": "
                 + juce::String (input->sampleRate(), 0) + " Hz, " + juce::String (layout.inputs) + " -> "
                 + juce::String (layout.outputs) + " channel(s), " + juce::String (seconds, 3) + " s, peak "

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/** Sound files for the input tests, written and decoded by libsndfile (the
+    library sndfile-convert is built on), and the byte surgery that turns
+    them into what other writers leave: a cut, a lying size, a placeholder. */
+namespace SoundFiles
+{
+    /** Interleaved 16-bit frames: a sine per channel, each at its own pitch,
+        so that a frame or channel out of place shows. */
+    std::vector<short> tone (int channels, int frames);
+
+    /** Writes interleaved 16-bit frames in a libsndfile format (SF_FORMAT_...). */
+    juce::File write (const juce::File& file, int format, int channels, int sampleRate, const std::vector<short>& frames);
+
+    /** Every frame libsndfile decodes from `file`, interleaved, as floats. */
+    std::vector<float> decode (const juce::File& file);
+
+    /** The 16-bit frames as the decoder gives them. */
+    std::vector<float> asFloat (const std::vector<short>& frames);
+
+    juce::MemoryBlock bytesOf (const juce::File& file);
+    juce::File writeBytes (const juce::File& file, const juce::MemoryBlock& bytes);
+
+    /** Offset of the first chunk header with this id after `from`; -1 if none. */
+    int findChunk (const juce::MemoryBlock& bytes, const char* id, int from = 12);
+
+    void putLittleEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value);
+    void putBigEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value);
+    void putLittleEndian64 (juce::MemoryBlock& bytes, int offset, juce::uint64 value);
+    juce::uint64 littleEndian64At (const juce::MemoryBlock& bytes, int offset);
+}
