@@ -17,13 +17,16 @@ namespace
     // The framework's mark at the start of its binary state form.
     constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 
-    juce::String fromUtf8 (const XML_Char* text, int length = -1)
+    // Restored references can leave surrogates and values past U+10FFFF in
+    // the text, which the framework's string holds as it always did but its
+    // checked UTF-8 constructor asserts on.
+    juce::String fromUtf8 (const XML_Char* text, size_t length)
     {
-        return juce::String::fromUTF8 (text, length);
+        return { juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length) };
     }
 
     /** Lets expat read the character references JUCE's writer makes for
-        characters XML forbids. Before parsing, each such reference becomes a
+        characters XML forbids or that are no characters at all. Before parsing, each such reference becomes a
         reference to a stand-in character and the character it named is
         queued; while the tree is built, every stand-in met in text or an
         attribute value takes the next character from the queue. A stand-in
@@ -153,8 +156,9 @@ namespace
                                        : (in[i] >= '0' && in[i] <= '9' ? in[i] - '0' : -1);
                 if (digit < 0)
                     break;
-                // Past the last code point the exact value no longer matters.
-                value = juce::jmin (value * (hex ? 16u : 10u) + (juce::uint32) digit, 0x110000u);
+                // Past the largest value a string holds the exact value no
+                // longer matters.
+                value = juce::jmin (value * (hex ? 16u : 10u) + (juce::uint32) digit, largestStringValue + 1);
             }
 
             if (i == firstDigit || i >= in.size() || in[i] != ';')
@@ -162,11 +166,23 @@ namespace
             return { value, i + 1 - at };
         }
 
-        /** The characters JUCE's writer escapes as references and expat
-            refuses to read from them; its reader read them back. */
+        /** The framework's strings are UTF-8 decoded loosely: a lead byte
+            gives at most four bits above three continuation bytes. A file
+            name that is not valid UTF-8 decodes to such values (lone
+            surrogates, values past U+10FFFF), and a preset path taken from
+            it is saved with them. */
+        static constexpr juce::uint32 largestStringValue = 0x3fffff;
+
+        /** The values JUCE's writer escapes as references and expat refuses
+            to read from them; its reader read them back: characters XML
+            forbids, and values that are no characters but that a string can
+            hold. */
         static bool isForbiddenButWritten (juce::uint32 c)
         {
-            return (c >= 0x01 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff;
+            const bool forbiddenCharacter = (c >= 0x01 && c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                                            || c == 0xfffe || c == 0xffff;
+            const bool noCharacter = (c >= 0xd800 && c <= 0xdfff) || (c > 0x10ffff && c <= largestStringValue);
+            return forbiddenCharacter || noCharacter;
         }
 
         /** When a section with the given opening starts here, copies it up to
@@ -198,6 +214,7 @@ namespace
                 s += (char) c;
                 return;
             }
+            // As the framework's strings encode it, values past U+10FFFF too.
             const int continuationBytes = c < 0x800 ? 1 : (c < 0x10000 ? 2 : 3);
             const juce::uint32 leadingMarks[] = { 0xc0, 0xe0, 0xf0 };
             s += (char) (leadingMarks[continuationBytes - 1] | (c >> (6 * continuationBytes)));
@@ -296,7 +313,7 @@ namespace
                 refuse();
                 return false;
             }
-            name = names.emplace (std::move (key), juce::Identifier (fromUtf8 (utf8Name))).first->second;
+            name = names.emplace (std::move (key), juce::Identifier (fromUtf8 (utf8Name, std::strlen (utf8Name)))).first->second;
             return true;
         }
 
@@ -350,7 +367,7 @@ namespace
                 const auto value = self.restore (a[1], std::strlen (a[1]));
                 if (! self.nameOf (a[0], attributeName) || self.refused)
                     return;
-                element->setAttribute (attributeName, fromUtf8 (value.data(), (int) value.size()));
+                element->setAttribute (attributeName, fromUtf8 (value.data(), value.size()));
             }
 
             auto* raw = element.get();

@@ -14,8 +14,11 @@
 
     JUCE's writer writes characters XML forbids (controls other than tab,
     newline and return; U+FFFE, U+FFFF) as character references, which expat
-    refuses; such references are read as the character itself, as JUCE's
-    reader did, in text and attribute values alike.
+    refuses; so does it with values that are no characters but that its
+    strings hold after decoding a file name that is not valid UTF-8 (lone
+    surrogates, values past U+10FFFF). Such references are read as the value
+    itself, as JUCE's reader did, in text and attribute values alike, so a
+    preset path taken from such a name loads as it was saved.
 
     A document is refused (nullptr) when it is not well-formed (including one
     cut off before its end), not UTF-8, nested deeper or larger than the

@@ -2,9 +2,10 @@
 # Reads the built user manual back as text and checks that it names every
 # parameter the plug-in reports, every control and caption of the editor and
 # the settings panel, every choice text, the menu items and the window sizes;
-# that marks Markdown could take for its own (the modified mark "*") print as
-# written; that every line of every example in the source is whole on the
-# page; and that the manual holds its pictures.
+# that it promises no double-click on the displays, whose first click opens
+# their menu; that marks Markdown could take for its own (the modified mark
+# "*") print as written; that every line of every example in the source is
+# whole on the page; and that the manual holds its pictures.
 # usage: manual-names-controls.sh MANUAL.pdf corvanthil-host manual.md
 set -euo pipefail
 manual="$1"
@@ -65,6 +66,28 @@ for phrase in 'with a "*" after it ("C Maj +3rd +5th*")' \
   expect "$phrase"
 done
 
+# The SCALE and HARMONY displays open their menu on the first click, so a
+# double-click never reaches them: the manual says what a click and a click
+# with Alt held do there, and promises no double-click on them anywhere.
+for phrase in "a click on them opens their menu" "only a click with Alt held sets the value" \
+              "A click with Alt held sets a HARMONY display to \"Unison\"" \
+              "the SCALE display to \"Ionian (Major)\"" \
+              "Some desktops take a click with Alt held for moving windows"; do
+  expect "$phrase"
+done
+false_promises=0
+while IFS= read -r promise; do
+  echo "promises a double-click the displays cannot take: $promise"
+  false_promises=$((false_promises + 1))
+done < <(grep -oiE "double-click(ing|s|ed)? (on |in )?(a |the |either |both |each )?(of the )?(SCALE|HARMONY)[^.]*" <<<"$text" || true)
+while IFS= read -r row; do
+  value="$(awk -F'|' '{ gsub(/^[[:space:]]+|[[:space:]]+$/, "", $6); print $6 }' <<<"$row")"
+  if [[ "$value" != "-" && "$value" != *Alt* ]]; then
+    echo "the Double-click column promises a double-click on a display: $row"
+    false_promises=$((false_promises + 1))
+  fi
+done < <(grep -E '^\| *(SCALE|HARMONY [12]) display' "$source_md")
+
 # An example line that runs off the page is cut where the page ends: every
 # line between the source's code fences must be found whole on a line of the
 # page (leading and trailing blanks aside).
@@ -87,8 +110,8 @@ if [ "$pictures_found" -ne "$pictures_wanted" ]; then
   cut=$((cut + 1))
 fi
 
-if [ "$missing" -ne 0 ] || [ "$cut" -ne 0 ]; then
-  echo "FAIL: the manual misses $missing names; $cut example lines or pictures are not whole"
+if [ "$missing" -ne 0 ] || [ "$cut" -ne 0 ] || [ "$false_promises" -ne 0 ]; then
+  echo "FAIL: the manual misses $missing names; $cut example lines or pictures are not whole; $false_promises false promises about the displays"
   exit 1
 fi
 echo "PASS: the manual names all ${#parameters[@]} parameters and every control, its examples and pictures are whole"

@@ -591,6 +591,16 @@ TEST (State, TreesMatchWhatJucesReaderBuilt)
         "<a x=\"\xf4\x8f\xbf\xbd&#27;&#x10FFFD;\">&#1114109;&#1;\xf4\x8f\xbf\xbd"
         "<!-- \xf4\x8f\xbf\xbd &#1; --><![CDATA[\xf4\x8f\xbf\xbd&#2;]]>&#3;</a>"));
 
+    // References to values that are no characters but that a string holds
+    // after decoding a file name that is not UTF-8: lone surrogates and
+    // values past U+10FFFF, up to the largest a string can hold.
+    documents.addArray ({
+        "<a x=\"&#55296;&#56320;&#1310720;&#xDBFF;&#4194303;\">&#57343;t&#1114112;<b y=\"&#x10FFFF;&#55296;\"/>&#56320;</a>",
+        "<a>&#55357;&#56832;&#x3FFFFF;</a>",
+    });
+    processor.programs[7].presetPath[0] = juce::String (juce::CharPointer_UTF8 ("a\xed\xa0\x80 b\xed\xb0\x80 c\xf5\x80\x80\x80.pcxq"));
+    documents.add (processor.createStateXml (false)->toString());
+
     for (const auto& text : documents)
     {
         const auto expected = juce::parseXML (text);
@@ -628,8 +638,9 @@ TEST (State, DocumentsTheReaderRefuses)
         { "more different names than allowed", "<a>" + differentlyNamedElements (BoundedXmlParser::maxDistinctNames) + "</a>" },
         // Character references JUCE's writer never made stay refused.
         { "reference to character zero", "<a>&#0;</a>" },
-        { "reference to a surrogate", "<a>&#55296;</a>" },
-        { "reference past the last character", "<a x=\"&#1114112;\"/>" },
+        { "reference past the largest value a string holds", "<a x=\"&#4194304;\"/>" },
+        { "hexadecimal reference past the largest value a string holds", "<a>&#x400000;</a>" },
+        { "reference with more digits than any value", "<a>&#99999999999999999999;</a>" },
         { "reference with a capital X", "<a>&#X1B;</a>" },
         { "reference without its semicolon", "<a>&#27</a>" },
         { "reference without digits", "<a>&#;</a>" },
@@ -682,6 +693,60 @@ TEST (State, PresetPathsHoldingCharactersXmlForbidsSurviveASaveAndRestore)
     programRestored.setCurrentProgram (5);
     programRestored.setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
     EXPECT_EQ (programRestored.programs[5].presetPath[1], path);
+}
+
+TEST (State, PresetPathsDecodedFromFileNamesThatAreNotUtf8SurviveASaveAndRestore)
+{
+    // JUCE decodes such a name loosely and writes what it decoded as
+    // references to values that are no characters; one such path made the
+    // whole state, all twelve programs, fail to load. The path has to come
+    // back byte for byte: it is the page's only way back to its file.
+    struct Case { const char* what; const char* fileName; int program; int page; };
+    const Case cases[] = {
+        { "lone high surrogate", "a\xed\xa0\x80.pcxq", 5, 0 },
+        { "lone low surrogate", "b\xed\xb0\x80.pcxq", 0, 0 },
+        { "past U+10FFFF", "/old disk/c\xf5\x80\x80\x80.pcxq", 11, 1 },
+        { "surrogates in pair order, and the largest value a string holds",
+          "Group\\d\xed\xa0\xbd\xed\xb8\x80 \xff\xbf\xbf\xbf.pcxq", 3, 1 },
+    };
+    const auto bytesOf = [] (const juce::String& s) { return std::string (s.toRawUTF8()); };
+
+    PavloreCorvanthilAudioProcessor original;
+    makeDistinct (original);
+    {
+        const juce::ScopedLock pl (original.programLock);
+        for (const auto& c : cases)
+            original.programs[(size_t) c.program].presetPath[(size_t) c.page] = juce::String (juce::CharPointer_UTF8 (c.fileName));
+    }
+
+    const auto saved = saveState (original);
+    PavloreCorvanthilAudioProcessor restored;
+    restoreState (restored, saved);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (bytesOf (restored.programs[(size_t) c.program].presetPath[(size_t) c.page]), c.fileName) << c.what;
+        EXPECT_EQ (restored.getProgramName (c.program), original.getProgramName (c.program)) << c.what;
+    }
+    // The same bytes again: every other value came back unchanged too.
+    EXPECT_EQ (saveState (restored), saved);
+    EXPECT_EQ (restored.getCurrentProgram(), 5);
+    EXPECT_EQ (restored.programs[5].presetPath[1], "Distinct.pcxq");
+
+    for (const auto& c : cases)
+    {
+        original.setCurrentProgram (c.program);
+        juce::MemoryBlock program;
+        original.getCurrentProgramStateInformation (program);
+
+        PavloreCorvanthilAudioProcessor programRestored;
+        programRestored.setCurrentProgram (c.program);
+        programRestored.setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+        EXPECT_EQ (bytesOf (programRestored.programs[(size_t) c.program].presetPath[(size_t) c.page]), c.fileName) << c.what;
+
+        juce::MemoryBlock programAgain;
+        programRestored.getCurrentProgramStateInformation (programAgain);
+        EXPECT_EQ (programAgain, program) << c.what;
+    }
 }
 
 TEST (State, StrayQuotesAndUnclosedSectionsBeforeDeepNestingAreRefused)
@@ -906,6 +971,8 @@ TEST (State, EveryStateThePluginAcceptsSavesAndLoadsAgain)
     states.push_back ({ "four-byte characters in every page", everyPage (quoteOf (0x1f3b5, 1024)) });
     states.push_back ({ "raw > at the limit", chunkOfText (stateTextWithPath (quoteOf ('>', 4096))) });
     states.push_back ({ "character references", chunkOfText (stateTextWithPath ("a&#9;b&#10;c&#13;d&#x1F3B5;e&#xFFFD;.pcxq")) });
+    states.push_back ({ "lone surrogates in every page", everyPage (quoteOf (0xd800, 1365)) });
+    states.push_back ({ "the largest value a string holds in every page", everyPage (quoteOf (0x3fffff, 1024)) });
 
     PavloreCorvanthilAudioProcessor reference;
     makeDistinct (reference);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "editor/PavloreCorvanthilAudioProcessorEditor.h"
 #include "editor/ZorvanPitchNoteKnob.h"
 #include "editor/ZorvanScaleKnob.h"
+#include "plugin/ScopedProductRoots.h"
 #include "EditorTestSupport.h"
 
 
@@ -189,6 +191,119 @@ TEST_F (EditorNoteScaleKnobWindowTest, DismissedMenuChangesNothing)
 
     EXPECT_DOUBLE_EQ (knob.getValue(), 0.5);
     EXPECT_EQ (notifications, 0);
+}
+
+/** The whole editor in a window, its displays clicked with the X pointer
+    as a user's hand would. */
+class EditorDisplaysClickedTest : public ::testing::Test
+{
+protected:
+    struct Display
+    {
+        const char* what;
+        ZorvanNameMenuKnob& knob;
+        juce::AudioParameterChoice& parameter;
+        int altClickIndex;
+    };
+
+    void SetUp() override
+    {
+        if (! KitTest::hasDisplay())
+            GTEST_SKIP() << "needs a display";
+        editor = std::make_unique<PavloreCorvanthilAudioProcessorEditor> (processor);
+        editor->setTopLeftPosition (50, 50);
+    }
+
+    void TearDown() override
+    {
+        EditorTestSupport::closeAllModals();
+        if (editor != nullptr)
+        {
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+            pumpMessages();
+        }
+    }
+
+    /** The editor as a window of its own in front, one the window manager
+        leaves alone: the test display's (jwm) moves the windows it manages
+        when they are dragged with Alt held, so it takes every press with Alt
+        on them for itself, as some desktops do. */
+    bool show()
+    {
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        return KitTest::giveFocusTo (*editor);
+    }
+
+    std::vector<Display> displays()
+    {
+        return { { "SCALE", *editor->scaleKnob_, *processor.scale, 0 },                    // "Ionian (Major)"
+                 { "HARMONY 1", *editor->harmony1NoteKnob_, *processor.harmony1Note, 8 }, // "Unison"
+                 { "HARMONY 2", *editor->harmony2NoteKnob_, *processor.harmony2Note, 8 } };
+    }
+
+    /** Sets the parameter and waits until the display shows it. */
+    static bool showIndex (const Display& d, int index)
+    {
+        d.parameter.setValueNotifyingHost (d.parameter.convertTo0to1 ((float) index));
+        return EditorTestSupport::pumpUntil ([&] { return d.knob.getCurrentIndex() == index; });
+    }
+
+    /** A real X click at the display's centre, with Alt held or not;
+        returns once this process has received it. */
+    static bool click (const Display& d, bool withAlt)
+    {
+        const auto at = KitTest::screenCentreOf (d.knob);
+        juce::StringArray arguments { "mousemove", "--sync", "0", "0", "mousemove", "--sync", juce::String (at.x),
+                                      juce::String (at.y) };
+        if (withAlt)
+            arguments.addArray ({ "keydown", "alt", "click", "1", "keyup", "alt" });
+        else
+            arguments.addArray ({ "click", "1" });
+
+        const int before = KitTest::pressesSeen();
+        return KitTest::runXdotool (arguments) && KitTest::waitForClicks (before);
+    }
+
+    static bool waitForMenuOf (const Display& d)
+    {
+        return EditorTestSupport::pumpUntil ([&]
+        {
+            auto* menu = findOpenMenu();
+            return menu != nullptr && d.knob.isOwnMenuWindow (*menu);
+        });
+    }
+
+    ScopedProductRoots roots;
+    PavloreCorvanthilAudioProcessor processor;
+    std::unique_ptr<PavloreCorvanthilAudioProcessorEditor> editor;
+};
+
+TEST_F (EditorDisplaysClickedTest, AClickOpensTheMenuAndAnAltClickSetsTheDoubleClickValueFirst)
+{
+    ASSERT_TRUE (show());
+
+    for (const auto& d : displays())
+    {
+        const int start = 3;
+        ASSERT_TRUE (showIndex (d, start)) << d.what;
+
+        ASSERT_TRUE (click (d, false)) << d.what;
+        ASSERT_TRUE (waitForMenuOf (d)) << d.what;
+        EXPECT_EQ (d.parameter.getIndex(), start) << d.what << ": a plain click only opens the menu";
+        EditorTestSupport::closeAllModals();
+
+        // The press sets the value; its release still opens the menu, which
+        // closes leaving that value.
+        ASSERT_TRUE (click (d, true)) << d.what;
+        EXPECT_EQ (d.parameter.getIndex(), d.altClickIndex) << d.what;
+        EXPECT_EQ (d.knob.getCurrentIndex(), d.altClickIndex) << d.what;
+        ASSERT_TRUE (waitForMenuOf (d)) << d.what;
+        ASSERT_TRUE (KitTest::runXdotool ({ "key", "Escape" })) << d.what;
+        EXPECT_TRUE (EditorTestSupport::pumpUntil ([] { return findOpenMenu() == nullptr; })) << d.what << ": Esc closes the menu";
+        EXPECT_EQ (d.parameter.getIndex(), d.altClickIndex) << d.what;
+    }
 }
 
 TEST (EditorNoteScaleKnobLifetimeTest, KnobDeletedWhileItsMenuIsOpenIsNeverTouched)

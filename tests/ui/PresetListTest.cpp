@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 using namespace PanelTest;
 
 namespace
@@ -205,6 +208,65 @@ TEST_F (PresetWindow, ARefusedPresetChangesNothingAndKeepsTheName)
     EXPECT_EQ (juce::XmlDocument::parse (presetFolder().getChildFile ("Foreign.pcxq"))
                    ->getChildByName ("Properties")->getStringAttribute ("deviceProductID"),
                "com.elsewhere.other");
+}
+
+TEST_F (PresetWindow, APresetWhoseFileNameIsNotUtf8LoadsAndKeepsItsFileThroughAProjectSave)
+{
+    // Such names come with disks and archives made on older systems; the
+    // framework decodes them loosely, to values that are no characters (lone
+    // surrogates, values past U+10FFFF), and the project saves them so.
+    auto& p = processor();
+    const auto folder = std::string (presetFolder().getFullPathName().toRawUTF8());
+    const auto utf8 = [] (const std::string& bytes) { return juce::String (juce::CharPointer_UTF8 (bytes.c_str())); };
+
+    const auto source = writePreset (p, presetFolder().getChildFile ("Source.pcxq"));
+    const std::string names[] = { "a\xed\xa0\x80", "b\xed\xb0\x80", "c\xf5\x80\x80\x80" };
+    for (const auto& name : names)
+    {
+        // Named through the system with the bytes as they are, not through a string.
+        const auto path = folder + "/" + name + ".pcxq";
+        ASSERT_EQ (std::rename (source.getFullPathName().toRawUTF8(), path.c_str()), 0) << path;
+        ASSERT_TRUE (writePreset (p, source).existsAsFile());
+    }
+
+    for (const auto& name : names)
+    {
+        p.setParameterValue (1, 0.9f);
+        list().refreshPresetList();
+        choose (utf8 (name));
+
+        EXPECT_EQ (std::string (Access::activePresetPath (p).toRawUTF8()), folder + "/" + name + ".pcxq");
+        EXPECT_NE (p.getParameterObject (1)->getValue(), 0.9f) << "the preset's value came back";
+        EXPECT_EQ (combo().getText(), utf8 (name));
+    }
+
+    // The project is saved, then opened again: in a fresh instance, and in
+    // this one after its page went on to another preset.
+    juce::MemoryBlock project;
+    p.getStateInformation (project);
+    PavloreCorvanthilAudioProcessor fresh;
+    fresh.setStateInformation (project.getData(), (int) project.getSize());
+    juce::MemoryBlock projectAgain;
+    fresh.getStateInformation (projectAgain);
+    EXPECT_EQ (projectAgain, project);
+
+    choose ("Source");
+    ASSERT_EQ (combo().getText(), "Source");
+    p.setStateInformation (project.getData(), (int) project.getSize());
+    const auto path = Access::activePresetPath (p);
+    EXPECT_EQ (std::string (path.toRawUTF8()), folder + "/" + names[2] + ".pcxq");
+    list().refreshPresetList();
+    EXPECT_EQ (combo().getText(), utf8 (names[2])) << "the list finds the file and shows its name unmarked";
+    EXPECT_FALSE (window->editor.createComponentSnapshot (window->editor.getLocalBounds()).isNull());
+
+    // "Save Preset" writes over that very file, not a new one beside it.
+    const auto filesBefore = presetFolder().getNumberOfChildFiles (juce::File::findFiles);
+    p.setParameterValue (1, 0.25f);
+    ASSERT_TRUE (window->menu().savePresetToFile (path));
+    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFiles), filesBefore);
+    const auto written = BoundedXmlParser::parse (juce::File (path));
+    ASSERT_NE (written, nullptr);
+    EXPECT_FALSE (p.isPresetModified (written.get()));
 }
 
 TEST_F (PresetWindow, FoldersComeBeforeFilesInNaturalOrderAndIdentifiersFollowTheWalk)
