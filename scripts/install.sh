@@ -564,31 +564,30 @@ plan_file() {
   if [ -x "$source" ]; then plan_mode[$target]=755; else plan_mode[$target]=644; fi
 }
 
+# plan_tree TARGET: the folder TARGET and everything in its built copy.
+plan_tree() {
+  local target="$1" relative kind
+  plan_folder "$target"
+  while IFS= read -r -d '' relative; do
+    kind="${relative%% *}"; relative="${relative#* }"
+    if [ "$kind" = d ]; then plan_folder "$target/$relative"
+    else plan_file "${built[$target]}/$relative" "$target/$relative"; fi
+  done < <(find "${built[$target]}" -mindepth 1 \( -type d -o -type f \) -printf '%y %P\0' | sort -z)
+}
+
 # plan_root user|shared: every folder and file this build puts below the root.
 plan_root() {
-  local target relative kind
+  local target
   plan_dirs=(); plan_files=(); plan_source=(); plan_hash=(); plan_mode=(); planned_dir=()
   plan_folder "${manifest%/*}"
   if [ "$1" = user ]; then
-    for target in "$vst3_target" "$lv2_target"; do
-      plan_folder "$target"
-      while IFS= read -r -d '' relative; do
-        kind="${relative%% *}"; relative="${relative#* }"
-        if [ "$kind" = d ]; then plan_folder "$target/$relative"
-        else plan_file "${built[$target]}/$relative" "$target/$relative"; fi
-      done < <(find "${built[$target]}" -mindepth 1 \( -type d -o -type f \) -printf '%y %P\0' | sort -z)
-    done
+    for target in "$vst3_target" "$lv2_target"; do plan_tree "$target"; done
     for target in "$standalone_target" "$host_target" "$icon_target" "$desktop_target"; do
       plan_file "${built[$target]}" "$target"
     done
     if [ -x "$scanner" ]; then plan_folder "$scan_cache"; fi
   else
-    plan_folder "$presets_target"
-    while IFS= read -r -d '' relative; do
-      kind="${relative%% *}"; relative="${relative#* }"
-      if [ "$kind" = d ]; then plan_folder "$presets_target/$relative"
-      else plan_file "${built[$presets_target]}/$relative" "$presets_target/$relative"; fi
-    done < <(find "${built[$presets_target]}" -mindepth 1 \( -type d -o -type f \) -printf '%y %P\0' | sort -z)
+    plan_tree "$presets_target"
     plan_file "${built[$manual_target]}" "$manual_target"
   fi
 }
