@@ -31,6 +31,7 @@ namespace
         which user, under which limits and with which signals ignored. */
     struct Launch
     {
+        juce::String program = CORVANTHIL_HOST_PROGRAM;
         juce::StringArray arguments;
         juce::String standardOutput = "/dev/null";
         juce::String standardError = "/dev/null";
@@ -57,7 +58,7 @@ namespace
         if (how.withoutProc)
             words = { "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
                       "umount -l /proc && exec \"$0\" \"$@\"" };
-        words.push_back (CORVANTHIL_HOST_PROGRAM);
+        words.push_back (how.program.toStdString());
         for (const auto& argument : how.arguments)
             words.push_back (argument.toStdString());
         std::vector<char*> argv;
@@ -269,6 +270,12 @@ TEST (HostOutput, AnOrdinaryUserIsRefusedWhatTheyMayNotReplaceBeforeAnythingIsWr
     const auto in = temp.writeWav ("in.wav", { AudioMeasure::sine (440.0, rate, 4410, 0.5) }, rate).getFullPathName();
     const auto path = [&] (const char* name) { return temp.file (name).getFullPathName(); };
     ASSERT_EQ (::chmod (temp.folder().getFullPathName().toRawUTF8(), 0755), 0);
+    // The build folder may lie below one only its owner can enter (a clone in
+    // a private temporary folder): the user runs a copy they can reach.
+    ASSERT_EQ (::chmod (scratch.folder().getFullPathName().toRawUTF8(), 0755), 0);
+    const auto program = scratch.file ("corvanthil-host");
+    ASSERT_TRUE (juce::File (CORVANTHIL_HOST_PROGRAM).copyFileTo (program));
+    ASSERT_EQ (::chmod (program.getFullPathName().toRawUTF8(), 0755), 0);
     ASSERT_EQ (::chmod (in.toRawUTF8(), 0644), 0);
 
     // The user's own folder, with an earlier render and a file they made read-only.
@@ -296,6 +303,7 @@ TEST (HostOutput, AnOrdinaryUserIsRefusedWhatTheyMayNotReplaceBeforeAnythingIsWr
     for (const auto& c : refused)
     {
         Launch how;
+        how.program = program.getFullPathName();
         how.arguments = c.arguments;
         how.asNobody = true;
         const auto finished = runToEnd (how, scratch);
@@ -310,6 +318,7 @@ TEST (HostOutput, AnOrdinaryUserIsRefusedWhatTheyMayNotReplaceBeforeAnythingIsWr
 
     // What is theirs to replace, they may: their own file, a new name in the sticky folder.
     Launch allowed;
+    allowed.program = program.getFullPathName();
     allowed.arguments = { "render", in, path ("mine/out.wav"), "--state-out", path ("sticky/own.state") };
     allowed.asNobody = true;
     const auto finished = runToEnd (allowed, scratch);
