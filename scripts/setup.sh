@@ -17,6 +17,9 @@ packages=(
   # the user manual: Markdown to groff, groff to PDF; python3 wraps its
   # pictures as PDF
   lowdown groff python3
+  # the Debian package: cpack reads the binaries' library needs with
+  # dpkg-shlibdeps (dpkg-dev) and file; help2man writes the host's man page
+  dpkg-dev file help2man
 )
 
 test_packages=(
@@ -32,6 +35,8 @@ test_packages=(
   # the manual is read back with pdftotext and its pictures counted with
   # pdfimages
   binutils poppler-utils
+  # the package is checked as Debian checks its own
+  lintian
 )
 
 case "${1:-}" in

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Loads the built VST3 in Ardour's headless Lua session (Dummy backend), sets
+# Loads a VST3 bundle in Ardour's headless Lua session (Dummy backend), sets
 # its parameters by name and bounces a tone through it, then measures what
 # came out:
 #   - dry only, output level 0.25: the tone comes out at half the level it

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows the built LV2 to lilv (lv2info must find it under its URI and name),
+# Shows an installed LV2 to lilv (lv2info must find it under its URI and name),
 # then runs it in jalv on a private JACK server with the dummy backend: the
 # plug-in must come up with its stereo ports, run audio for a while, and
 # give finite output (silence in, so silence out).

@@ -54,7 +54,8 @@ for choice in C C# D D# E F F# G G# A A# B \
               -1Oct -8th -7th -6th -5th -4th -3rd -2nd Unison +2nd +3rd +4th +5th +6th +7th +8th +1Oct \
               "100.00 Hz" "20000.00 Hz" "400 to 480 Hz" "0 to 1000 ms" "0 to 10" "L = 50.00%, R = 50.00%" \
               "375 x 460" "530 x 650" "750 x 919" "1060 x 1300" \
-              "~/.vst3" "~/.lv2" "~/.local/bin" "/opt/Zorvan/Default Presets/PavloreCorvanthil" \
+              "/usr/lib/vst3" "/usr/lib/lv2" "/usr/bin/corvanthil-host" "apt-get remove pavlore-corvanthil" \
+              "/opt/Zorvan/Default Presets/PavloreCorvanthil" \
               "/opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf" \
               "corvanthil-host render" "Mute audio input" "15 ms"; do
   expect "$choice"
