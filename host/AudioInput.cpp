@@ -6,8 +6,11 @@
 #include <sndfile.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +154,119 @@ namespace
         const bool bigEndian = swapped != juce::ByteOrder::isBigEndian();
         return SF_FORMAT_RAW | (format & SF_FORMAT_SUBMASK) | (bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
     }
+
+    /** ID3v2 tags passed over in front of the audio; a file with more is no audio file. */
+    constexpr int maxTagsInFront = 16;
+
+    /** Where the audio starts: past the ID3v2 tags some taggers put in front
+        of a file (of a FLAC above all), which libFLAC, sox and libsndfile
+        pass over too. -1 when a tag claims more bytes than the file holds. */
+    juce::int64 audioStartAfterTags (int descriptor, juce::int64 fileBytes)
+    {
+        juce::int64 offset = 0;
+        for (int tag = 0; tag < maxTagsInFront; ++tag)
+        {
+            unsigned char header[10];
+            if (::pread (descriptor, header, sizeof (header), (off_t) offset) != (ssize_t) sizeof (header))
+                break;
+            // Its size is "syncsafe": seven bits in each of four bytes.
+            const bool isTag = std::memcmp (header, "ID3", 3) == 0 && header[3] != 0xFF && header[4] != 0xFF
+                            && (header[6] | header[7] | header[8] | header[9]) < 0x80;
+            if (! isTag)
+                break;
+            const auto size = ((juce::int64) header[6] << 21) | (header[7] << 14) | (header[8] << 7) | header[9];
+            // An ID3v2.4 tag may end with a 10-byte copy of its header.
+            const bool footer = header[3] >= 4 && (header[5] & 0x10) != 0;
+            offset += 10 + size + (footer ? 10 : 0);
+            if (offset > fileBytes)
+                return -1;
+        }
+        return offset;
+    }
+
+    bool isHostRate (long double rate)
+    {
+        return rate >= AudioInput::lowestRate && rate <= AudioInput::highestRate;
+    }
+
+    juce::String outsideHostRates (const juce::String& rate)
+    {
+        return "a sample rate of " + rate + " Hz is outside what a host runs at ("
+             + juce::String ((juce::int64) AudioInput::lowestRate) + " to " + juce::String ((juce::int64) AudioInput::highestRate) + " Hz)";
+    }
+
+    /** A rate outside the host's, as the header holds it. */
+    juce::String headerRateRefusal (long double rate)
+    {
+        if (std::isnan (rate))
+            return "its header gives a sample rate that is not a number";
+        if (std::isinf (rate))
+            return "its header gives an infinite sample rate";
+        char text[64];
+        std::snprintf (text, sizeof (text), "%.10Lg", rate == 0 ? 0.0L : rate);
+        return outsideHostRates (text);
+    }
+
+    /** The decoder's reason for refusing a file, unless it speaks of its own
+        internals: what is wrong with a header it cannot follow is not in it. */
+    juce::String decoderRefusal()
+    {
+        const juce::String reason (sf_strerror (nullptr));
+        return "not a readable WAV, AIFF or FLAC file ("
+             + (reason.containsIgnoreCase ("internal") ? juce::String ("its header cannot be made sense of") : reason) + ")";
+    }
+
+    /** Which three bytes of each 4-byte block hold a 24-bit sample, as the
+        whole of the sample data shows it. */
+    enum class PaddedLayout
+    {
+        silent,  // every byte zero: either reading gives the same silence
+        upper,   // the low byte is zero in every block
+        lower,   // the top byte only repeats the sign of the rest in every block
+        both,    // both at once: readings 48 dB apart, and nothing tells which
+        neither,
+        unreadable
+    };
+
+    PaddedLayout findPaddedLayout (int descriptor, juce::int64 start, juce::uint64 bytes, bool bigEndian)
+    {
+        std::vector<unsigned char> block (64 * 1024);
+        bool lowAlwaysZero = true, topAlwaysSign = true, allZero = true;
+        for (juce::uint64 done = 0; done < bytes;)
+        {
+            const auto wanted = (size_t) juce::jmin ((juce::uint64) block.size(), bytes - done);
+            size_t got = 0;
+            while (got < wanted)
+            {
+                const auto part = ::pread (descriptor, block.data() + got, wanted - got, (off_t) (start + (juce::int64) (done + got)));
+                if (part < 0 && errno == EINTR)
+                    continue;
+                if (part <= 0)
+                    return PaddedLayout::unreadable;
+                got += (size_t) part;
+            }
+
+            for (size_t i = 0; i + 4 <= got; i += 4)
+            {
+                const auto* sample = block.data() + i;
+                const unsigned char low = bigEndian ? sample[3] : sample[0];
+                const unsigned char below = bigEndian ? sample[1] : sample[2];
+                const unsigned char top = bigEndian ? sample[0] : sample[3];
+                lowAlwaysZero = lowAlwaysZero && low == 0;
+                topAlwaysSign = topAlwaysSign && top == ((below & 0x80) != 0 ? 0xFF : 0x00);
+                allZero = allZero && (sample[0] | sample[1] | sample[2] | sample[3]) == 0;
+            }
+            if (! lowAlwaysZero && ! topAlwaysSign)
+                return PaddedLayout::neither;
+            done += got;
+        }
+
+        if (allZero)
+            return PaddedLayout::silent;
+        if (lowAlwaysZero && topAlwaysSign)
+            return PaddedLayout::both;
+        return lowAlwaysZero ? PaddedLayout::upper : PaddedLayout::lower;
+    }
 }
 
 AudioInput::AudioInput() = default;
@@ -176,17 +292,35 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         return refuse (std::strerror (errno));
     if (! S_ISREG (info.st_mode))
         return refuse ("it is " + PathDescription::kindOf (info.st_mode) + ", not a regular file");
+    const auto fileBytes = (juce::int64) info.st_size;
 
+    // Everything from here on reads the file as if it began where its audio does.
+    const auto audioStart = audioStartAfterTags (opened->descriptor, fileBytes);
+    if (audioStart < 0)
+        return refuse ("an ID3 tag at its start claims more bytes than the file holds");
     char start[12] = {};
-    const auto got = ::pread (opened->descriptor, start, sizeof (start), 0);
+    const auto got = ::pread (opened->descriptor, start, sizeof (start), (off_t) audioStart);
     if (got < 0)
         return refuse (std::strerror (errno));
     if (! startsLikeAudio (start, (size_t) got))
         return refuse ("not a WAV file, nor an AIFF or FLAC file");
 
     SF_INFO format {};
-    if (! opened->open (format, 0))
-        return refuse ("not a readable WAV, AIFF or FLAC file (" + juce::String (sf_strerror (nullptr)) + ")");
+    const bool decoded = opened->open (format, audioStart);
+
+    // The decoder shortens a claim the file cannot meet without a word, and
+    // words a header it cannot follow in terms of its own, so the header is
+    // read here too.
+    auto frameBytes = decoded ? format.channels * bytesPerSample (format.format) : 0;
+    auto sizes = ContainerSizes::read (opened->descriptor, fileBytes, frameBytes, audioStart);
+    const auto fault = sizes.fault();
+    if (fault.isNotEmpty())
+        return refuse (juce::String ("not a readable ") + (sizes.isAiff ? "AIFF" : "WAV") + " file (" + fault + ")");
+    // The decoder turns a rate it cannot hold into another number.
+    if (sizes.format.found && ! isHostRate (sizes.format.sampleRate))
+        return refuse (headerRateRefusal (sizes.format.sampleRate));
+    if (! decoded)
+        return refuse (decoderRefusal());
 
     std::unique_ptr<AudioInput> input (new AudioInput());
     auto& decoder = *opened;
@@ -196,14 +330,30 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         return refuse ("its sample encoding is not PCM or float (WAV, AIFF and FLAC of 8 to 32 bits, or float, are read)");
     if (format.channels < 1)
         return refuse ("it declares no channels");
-    if (! (format.samplerate >= lowestRate && format.samplerate <= highestRate))
-        return refuse ("a sample rate of " + juce::String (format.samplerate) + " Hz is outside what a host runs at ("
-                       + juce::String ((juce::int64) lowestRate) + " to " + juce::String ((juce::int64) highestRate) + " Hz)");
+    if (! isHostRate (format.samplerate))
+        return refuse (outsideHostRates (juce::String (format.samplerate)));
 
-    // The decoder shortens a claim the file cannot meet without a word, so
-    // the claim is read from the header itself.
-    const auto frameBytes = format.channels * bytesPerSample (format.format);
-    const auto sizes = ContainerSizes::read (decoder.descriptor, (juce::int64) info.st_size, frameBytes);
+    // The block align is the size of a frame, whatever three bytes of it the
+    // decoder would guess held the sample.
+    const bool padded24 = sizes.holds24BitSamplesIn4Bytes();
+    if (padded24 && frameBytes != 4 * format.channels)
+    {
+        frameBytes = 4 * format.channels;
+        sizes = ContainerSizes::read (decoder.descriptor, fileBytes, frameBytes, audioStart);
+    }
+    // The samples read as they lie, from their start to the end of the file.
+    const auto openBare = [&] (int bareFormat)
+    {
+        SF_INFO bare {};
+        bare.format = bareFormat;
+        bare.channels = format.channels;
+        bare.samplerate = format.samplerate;
+        const bool opened = decoder.open (bare, sizes.sampleDataStart);
+        format.frames = bare.frames;
+        return opened;
+    };
+    const int paddedFormat = SF_FORMAT_RAW | SF_FORMAT_PCM_32 | (sizes.bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
+
     switch (sizes.claim)
     {
         case ContainerSizes::Claim::dataNotFound:
@@ -220,22 +370,48 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
                                + " the file holds";
             break;
         case ContainerSizes::Claim::unknownLength:
-        {
             // The decoder would stop at the placeholder (a streamed file
-            // over 2 GB) or read nothing (a zero): the samples are read as
-            // they lie, from their start to the end of the file.
-            SF_INFO bare {};
-            bare.format = bareSampleFormat (decoder.file, format.format);
-            bare.channels = format.channels;
-            bare.samplerate = format.samplerate;
-            if (! decoder.open (bare, sizes.sampleDataStart))
+            // over 2 GB) or read nothing (a zero).
+            if (! openBare (padded24 ? paddedFormat : bareSampleFormat (decoder.file, format.format)))
                 return refuse ("its sample data cannot be read (" + juce::String (sf_strerror (nullptr)) + ")");
-            format.frames = bare.frames;
             break;
-        }
-        case ContainerSizes::Claim::notChunked:
         case ContainerSizes::Claim::whole:
+            if (padded24)
+            {
+                if (! openBare (paddedFormat))
+                    return refuse ("its sample data cannot be read (" + juce::String (sf_strerror (nullptr)) + ")");
+                format.frames = (sf_count_t) (sizes.declaredSampleBytes / (juce::uint64) frameBytes);
+            }
             break;
+        case ContainerSizes::Claim::notChunked:
+            break;
+    }
+
+    if (padded24 && ! input->cutShort)
+    {
+        // Decided from every frame, so that no stretch of the file is played
+        // from a guess; a reading the data cannot tell apart from the other
+        // is refused.
+        const auto sampleBytes = (juce::uint64) format.frames * (juce::uint64) frameBytes;
+        const juce::String layout ("its 24-bit samples lie in 4-byte blocks");
+        switch (findPaddedLayout (decoder.descriptor, sizes.sampleDataStart, sampleBytes, sizes.bigEndian))
+        {
+            case PaddedLayout::silent:
+            case PaddedLayout::upper:
+                break;
+            case PaddedLayout::lower:
+                // Read as 32-bit samples, they are 8 bits too low.
+                input->sampleGain = 256.0f;
+                break;
+            case PaddedLayout::both:
+                return refuse (layout + " whose low byte is always zero and whose top byte only repeats the sign: "
+                               "the upper and the lower three bytes, 48 dB apart, fit alike, and which holds the sound cannot be told");
+            case PaddedLayout::neither:
+                return refuse (layout + ", but neither the upper three bytes (the low byte is not always zero) "
+                               "nor the lower three (the top byte does not only repeat the sign) hold them");
+            case PaddedLayout::unreadable:
+                return refuse ("its sample data could not be read to its end");
+        }
     }
 
     // A FLAC whose writer could not know its length counts no frames, which
@@ -317,6 +493,8 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
         const auto* source = interleaved.data() + channel;
         for (int i = 0; i < got; ++i)
             destination[i] = source[(size_t) i * (size_t) channels];
+        if (sampleGain != 1.0f)
+            juce::FloatVectorOperations::multiply (destination, sampleGain, got);
     }
     position += got;
     return got;

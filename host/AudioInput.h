@@ -7,7 +7,11 @@
 /** The audio a render reads, block by block: a WAV (PCM, float, extensible,
     RF64), AIFF/AIFC or FLAC file decoded by libsndfile, or a buffer already in
     memory (the built-in demo phrase). Only a regular file is opened, and only
-    one that starts like one of those formats; the channel count and rate are
+    one that starts like one of those formats (after any ID3 tags in front of
+    it, which some taggers write); a header the decoder cannot follow is
+    refused saying what is wrong with it; 24-bit samples in 4-byte blocks are
+    read from the three bytes all of the data shows they are in, or refused
+    where that cannot be told; the channel count and rate are
     checked before anything is sized from them, and a block holds only frames
     that were really decoded: a file that ends before the length its header
     claims, or cannot be decoded, stops the read with a reason instead of
@@ -71,6 +75,9 @@ private:
     juce::int64 frames = 0;
     bool knownLength = true;
     bool cutShort = false;
+    /** What the decoded samples are multiplied by: 24-bit samples in the
+        lower three bytes of 4-byte blocks are decoded as 32-bit ones. */
+    float sampleGain = 1.0f;
     juce::int64 position = 0;
     std::unique_ptr<Decoder> decoder;
     std::vector<float> interleaved;

@@ -1,6 +1,9 @@
 #include "ContainerSizes.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -74,14 +77,36 @@ namespace
                 return true;
         return false;
     }
+
+    /** An AIFF sample rate: an 80-bit IEEE extended float (sign, 15-bit
+        exponent, 64-bit mantissa with its integer bit written out). */
+    long double extendedFloat (const unsigned char* bytes)
+    {
+        const int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
+        juce::uint64 mantissa = 0;
+        for (int i = 2; i < 10; ++i)
+            mantissa = (mantissa << 8) | bytes[i];
+        const bool negative = (bytes[0] & 0x80) != 0;
+
+        long double value;
+        if (exponent == 0x7FFF)
+            value = (mantissa << 1) == 0 ? std::numeric_limits<long double>::infinity()
+                                         : std::numeric_limits<long double>::quiet_NaN();
+        else
+            value = std::ldexp ((long double) mantissa, exponent - 16383 - 63);
+        return negative ? -value : value;
+    }
+
+    /** The tag an extensible format's sub-format GUID starts with. */
+    constexpr int extensibleTag = 0xFFFE;
 }
 
-ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes)
+ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
 {
     ContainerSizes sizes;
     HeaderWindow header (descriptor, fileBytes);
     unsigned char start[12];
-    if (! header.read (0, start, sizeof (start)))
+    if (! header.read (containerStart, start, sizeof (start)))
         return sizes;
 
     const bool rf64 = hasId (start, "RF64") || hasId (start, "BW64");
@@ -89,7 +114,14 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
     const bool bigEndian = aiff || hasId (start, "RIFX");
     if (! (rf64 || aiff || bigEndian || hasId (start, "RIFF")))
         return sizes;
+    sizes.isAiff = aiff;
+    sizes.bigEndian = bigEndian;
+    sizes.rf64 = rf64;
 
+    const auto size16 = [bigEndian] (const unsigned char* bytes) -> int
+    {
+        return bigEndian ? juce::ByteOrder::bigEndianShort (bytes) : juce::ByteOrder::littleEndianShort (bytes);
+    };
     const auto size32 = [bigEndian] (const unsigned char* bytes) -> juce::uint64
     {
         return bigEndian ? juce::ByteOrder::bigEndianInt (bytes) : juce::ByteOrder::littleEndianInt (bytes);
@@ -101,27 +133,90 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
     bool hasDs64 = false;
 
     sizes.claim = Claim::dataNotFound;
-    juce::int64 offset = 12;
+    sizes.walkEnd = WalkEnd::endOfFile;
+    juce::int64 offset = containerStart + 12;
     for (int chunk = 0; chunk <= maxChunksBeforeData; ++chunk)
     {
+        // Past a whole sample chunk the walk only counts what a decoder
+        // would also look at; what it meets there is no fault of the header.
+        const bool pastSamples = sizes.sampleChunks > 0;
         unsigned char chunkHeader[8];
         if (! header.read (offset, chunkHeader, sizeof (chunkHeader)))
+        {
+            if (! pastSamples && offset < fileBytes)
+                sizes.walkEnd = WalkEnd::insideHeader;
             return sizes;
+        }
         const auto chunkBytes = size32 (chunkHeader + 4);
         const auto body = offset + 8;
+        const bool isSampleChunk = hasId (chunkHeader, aiff ? "SSND" : "data");
+        if (! pastSamples && ! isSampleChunk && chunkBytes > (juce::uint64) (fileBytes - body))
+        {
+            sizes.walkEnd = WalkEnd::insideChunk;
+            // Named only when its id is one: bytes that merely sit where one would be mean nothing to the user.
+            if (std::all_of (chunkHeader, chunkHeader + 4, [] (unsigned char c) { return c >= 0x20 && c < 0x7F; }))
+                sizes.chunkCutShort = juce::String (reinterpret_cast<const char*> (chunkHeader), 4).trimEnd();
+            return sizes;
+        }
 
         if (rf64 && hasId (chunkHeader, "ds64"))
         {
+            // One too short to hold the sizes is as good as none.
             unsigned char ds64[16];
-            if (chunkBytes < sizeof (ds64) || ! header.read (body, ds64, sizeof (ds64)))
-                return sizes;
-            if (containerBytes == 0xFFFFFFFFull)
-                containerBytes = (juce::uint64) juce::ByteOrder::littleEndianInt64 (ds64);
-            ds64DataBytes = (juce::uint64) juce::ByteOrder::littleEndianInt64 (ds64 + 8);
-            hasDs64 = true;
+            if (chunkBytes >= sizeof (ds64) && header.read (body, ds64, sizeof (ds64)))
+            {
+                if (containerBytes == 0xFFFFFFFFull)
+                    containerBytes = (juce::uint64) juce::ByteOrder::littleEndianInt64 (ds64);
+                ds64DataBytes = (juce::uint64) juce::ByteOrder::littleEndianInt64 (ds64 + 8);
+                hasDs64 = true;
+            }
         }
-        else if (hasId (chunkHeader, aiff ? "SSND" : "data"))
+        else if (! aiff && hasId (chunkHeader, "fmt ") && ! sizes.format.found)
         {
+            unsigned char fields[28];
+            const auto fieldBytes = chunkBytes >= sizeof (fields) ? sizeof (fields) : (size_t) 16;
+            sizes.formatChunkTooShort = chunkBytes < 16;
+            if (! sizes.formatChunkTooShort && header.read (body, fields, fieldBytes))
+            {
+                auto& format = sizes.format;
+                format.found = true;
+                format.formatTag = size16 (fields);
+                format.channels = size16 (fields + 2);
+                format.sampleRate = (long double) size32 (fields + 4);
+                format.blockAlign = size16 (fields + 12);
+                format.bitsPerSample = size16 (fields + 14);
+                // An extensible format says what its samples are in the low
+                // half of its sub-format GUID's first field.
+                if (format.formatTag == extensibleTag && fieldBytes == sizeof (fields))
+                {
+                    format.extensible = true;
+                    format.formatTag = (int) (size32 (fields + 24) & 0xFFFF);
+                }
+                sizes.formatBeforeSamples = ! pastSamples;
+            }
+        }
+        else if (aiff && hasId (chunkHeader, "COMM") && ! sizes.format.found)
+        {
+            unsigned char fields[18];
+            sizes.formatChunkTooShort = chunkBytes < sizeof (fields);
+            if (! sizes.formatChunkTooShort && header.read (body, fields, sizeof (fields)))
+            {
+                auto& format = sizes.format;
+                format.found = true;
+                format.channels = size16 (fields);
+                format.bitsPerSample = size16 (fields + 6);
+                format.sampleRate = extendedFloat (fields + 8);
+                sizes.formatBeforeSamples = ! pastSamples;
+            }
+        }
+        else if (isSampleChunk && pastSamples)
+        {
+            ++sizes.sampleChunks;
+        }
+        else if (isSampleChunk)
+        {
+            ++sizes.sampleChunks;
+            sizes.walkEnd = WalkEnd::sampleData;
             // An SSND chunk counts its 8-byte offset and block size fields,
             // and its samples start `offset` bytes after them.
             const auto sampleRegion = aiff ? body + 8 : body;
@@ -138,6 +233,7 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
             {
                 declared = ds64DataBytes;
             }
+            sizes.rf64SizesMissing = rf64 && ! hasDs64 && chunkBytes == 0xFFFFFFFFull;
 
             sizes.declaredSampleBytes = declared;
             sizes.heldSampleBytes = fileBytes > sampleRegion ? (juce::uint64) (fileBytes - sampleRegion) : 0;
@@ -148,7 +244,7 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
             // other chunks there, not sound.
             const bool emptyClaimWithDataAfter = declared == 0 && sizes.heldSampleBytes > 0
                                               && (containerBytes == 0 || isStreamingPlaceholder (containerBytes, 0)
-                                                  || containerBytes <= (juce::uint64) sampleRegion - 8);
+                                                  || containerBytes <= (juce::uint64) (sampleRegion - containerStart) - 8);
             if (isStreamingPlaceholder (declared, frameBytes) || (aiff && isStreamingPlaceholder (chunkBytes, 0))
                 || emptyClaimWithDataAfter)
                 sizes.claim = Claim::unknownLength;
@@ -156,11 +252,60 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
                 sizes.claim = Claim::beyondTheFile;
             else
                 sizes.claim = Claim::whole;
-            return sizes;
+
+            // Samples that run to the end of the file have nothing after them.
+            if (sizes.claim != Claim::whole)
+                return sizes;
         }
 
         // Chunks are padded to an even length.
         offset = body + (juce::int64) (chunkBytes + (chunkBytes & 1));
     }
+    if (sizes.sampleChunks == 0)
+        sizes.walkEnd = WalkEnd::tooManyChunks;
     return sizes;
+}
+
+juce::String ContainerSizes::fault() const
+{
+    const juce::String samplesChunk (isAiff ? "SSND" : "data");
+    const juce::String formatChunk (isAiff ? "COMM" : "fmt");
+    switch (walkEnd)
+    {
+        case WalkEnd::notChunked:
+            return {};
+        case WalkEnd::insideHeader:
+            return "the file ends inside its header, before the sample data";
+        case WalkEnd::insideChunk:
+            return "the file ends inside " + (chunkCutShort.isEmpty() ? juce::String ("a chunk") : "its '" + chunkCutShort + "' chunk")
+                 + ", before the sample data";
+        case WalkEnd::tooManyChunks:
+            return "its chunks cannot be followed to the sample data";
+        case WalkEnd::endOfFile:
+            return format.found ? "it has no " + samplesChunk + " chunk, which would hold the samples"
+                                : "it has neither a " + formatChunk + " chunk nor " + (isAiff ? "an" : "a") + " " + samplesChunk + " chunk";
+        case WalkEnd::sampleData:
+            break;
+    }
+
+    if (sampleChunks > 1)
+        return "it has " + juce::String (sampleChunks) + " " + samplesChunk + " chunks: which of them holds the sound cannot be told";
+    if (rf64SizesMissing)
+        return "it is an RF64 file, and no ds64 chunk gives the size of its data";
+    if (formatChunkTooShort)
+        return "its " + formatChunk + " chunk is too short to say how the samples are stored";
+    // An AIFF may put its COMM chunk anywhere; a WAV reader needs fmt first.
+    if (! format.found || (! isAiff && ! formatBeforeSamples))
+        return "it has no " + formatChunk + " chunk" + (isAiff ? juce::String() : juce::String (" before its data chunk"))
+             + ", so how its samples are stored is unknown";
+    if (! isAiff && format.formatTag == 3 && format.bitsPerSample != 32 && format.bitsPerSample != 64)
+        return "its samples are marked as " + juce::String (format.bitsPerSample)
+             + "-bit float, and float samples have 32 or 64 bits";
+    return {};
+}
+
+bool ContainerSizes::holds24BitSamplesIn4Bytes() const
+{
+    return ! isAiff && format.found && format.formatTag == 1 && format.bitsPerSample == 24
+        && format.channels > 0 && format.blockAlign == 4 * format.channels;
 }

@@ -5,10 +5,13 @@
 /** What a WAV (RIFF, RIFX, RF64) or AIFF/AIFC file's own header claims about
     its sample data, read from the file itself: where the sample data starts
     and how many bytes of it the header declares, set against the size of the
-    file. A decoder quietly shortens a claim the file cannot meet, so only
-    the header tells a file cut short from a whole one; and only the values a
-    streaming writer leaves in it tell a file whose writer could not know its
-    length from one that was cut. */
+    file, and the sample format as the file states it. A decoder quietly
+    shortens a claim the file cannot meet, so only the header tells a file cut
+    short from a whole one; and only the values a streaming writer leaves in
+    it tell a file whose writer could not know its length from one that was
+    cut. The decoder also turns a header it cannot make sense of into its own
+    internal wording, or a sample rate into a number the file does not hold:
+    what is wrong is told from the header itself. */
 class ContainerSizes
 {
 public:
@@ -26,10 +29,42 @@ public:
     static constexpr int maxChunksBeforeData = 100000;
 
     /** Reads the header of the file open on `descriptor` with positional
-        reads (the descriptor's offset is left alone). `frameBytes` is the
-        size of one frame as the decoder reads it: streaming writers round
-        their placeholder sizes down to whole frames. */
-    static ContainerSizes read (int descriptor, juce::int64 fileBytes, int frameBytes);
+        reads (the descriptor's offset is left alone), the container starting
+        `containerStart` bytes in (after a tag in front of it). `frameBytes`
+        is the size of one frame as the decoder reads it: streaming writers
+        round their placeholder sizes down to whole frames. */
+    static ContainerSizes read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart = 0);
+
+    /** What keeps the header from describing one stream of samples, in
+        words (a missing or repeated chunk, a file that ends inside its
+        header...); empty when nothing does. */
+    juce::String fault() const;
+
+    /** The fields of a WAV `fmt ` or AIFF `COMM` chunk, as the file holds them. */
+    struct SampleFormat
+    {
+        bool found = false;
+        /** WAV only: 1 plain PCM, 3 float, the sub-format's tag for an extensible one. */
+        int formatTag = 0;
+        bool extensible = false;
+        int channels = 0;
+        /** Any value the field can hold: AIFF's 80-bit float may be zero,
+            negative, not a number or infinite. */
+        long double sampleRate = 0;
+        /** WAV only: the bytes of one frame. */
+        int blockAlign = 0;
+        int bitsPerSample = 0;
+    };
+
+    /** Whether the samples are 24-bit PCM in 4-byte blocks (the layout
+        ALSA's recorder writes): the block align says so, but not which three
+        of the four bytes hold the sample. */
+    bool holds24BitSamplesIn4Bytes() const;
+
+    bool isAiff = false;
+    /** Multi-byte samples are big-endian (RIFX, AIFF). */
+    bool bigEndian = false;
+    SampleFormat format;
 
     Claim claim = Claim::notChunked;
     /** The first byte of sample data (for AIFF, after the SSND offset). */
@@ -38,4 +73,24 @@ public:
     juce::uint64 declaredSampleBytes = 0;
     /** The bytes from the start of the sample data to the end of the file. */
     juce::uint64 heldSampleBytes = 0;
+
+private:
+    enum class WalkEnd
+    {
+        notChunked,
+        endOfFile,       // every chunk was whole and none held samples
+        insideChunk,     // the file ends inside a chunk before the sample data
+        insideHeader,    // ... or inside a chunk's 8-byte header
+        tooManyChunks,
+        sampleData       // the sample data was reached
+    };
+
+    WalkEnd walkEnd = WalkEnd::notChunked;
+    juce::String chunkCutShort;
+    bool formatBeforeSamples = false;
+    bool formatChunkTooShort = false;
+    bool rf64 = false;
+    bool rf64SizesMissing = false;
+    /** Sample chunks, counted through a whole file. */
+    int sampleChunks = 0;
 };

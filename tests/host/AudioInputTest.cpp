@@ -401,3 +401,181 @@ TEST (ContainerSizes, AWalkThroughMillionsOfEmptyChunksGivesUpWithoutReachingDat
     ::close (descriptor);
     EXPECT_EQ (sizes.claim, ContainerSizes::Claim::dataNotFound);
 }
+
+namespace
+{
+    WholeRead openAndReadAll (const juce::File& file, juce::String& error)
+    {
+        auto input = AudioInput::open (file, error);
+        return input == nullptr ? WholeRead {} : readAll (*input);
+    }
+}
+
+TEST (AudioInput, FilesBehindId3TagsReadEveryFrameAndTheirClaimsStillCount)
+{
+    HostTestFolder temp;
+    const auto frames = SoundFiles::tone (2, 3000);
+    struct Case { const char* name; int format; juce::MemoryBlock tags; };
+    const Case cases[] = {
+        // The bytes a tagger leaves: `printf 'ID3\3\0\0\0\0\0\144'` and 100 bytes of padding.
+        { "flac-id3v23",        SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SoundFiles::id3Tag (3, 100) },
+        // A size that uses all four syncsafe bytes, and the 2.4 footer the size does not count.
+        { "flac-id3v24-large",  SF_FORMAT_FLAC | SF_FORMAT_PCM_24, SoundFiles::id3Tag (4, (1 << 21) + (2 << 14) + (3 << 7) + 4) },
+        { "flac-id3v24-footer", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SoundFiles::id3Tag (4, 37, true) },
+        { "flac-two-tags",      SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+          SoundFiles::joined (SoundFiles::id3Tag (3, 10), SoundFiles::id3Tag (4, 0, true)) },
+        { "wav-id3",            SF_FORMAT_WAV | SF_FORMAT_PCM_16,  SoundFiles::id3Tag (3, 51) },
+        { "aiff-id3",           SF_FORMAT_AIFF | SF_FORMAT_PCM_16, SoundFiles::id3Tag (4, 20, true) },
+    };
+    for (const auto& c : cases)
+    {
+        const auto plain = SoundFiles::bytesOf (SoundFiles::write (temp.file (c.name), c.format, 2, toneRate, frames));
+        const auto file = SoundFiles::writeBytes (temp.file (c.name), SoundFiles::joined (c.tags, plain));
+        juce::String error;
+        const auto read = openAndReadAll (file, error);
+        EXPECT_TRUE (error.isEmpty()) << c.name << ": " << error;
+        EXPECT_TRUE (read.problem.isEmpty()) << c.name << ": " << read.problem;
+        EXPECT_EQ (read.samples, SoundFiles::asFloat (frames)) << c.name;
+
+        // The header's claim is read behind the tag too: a cut file is refused, not rendered shorter.
+        if ((c.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_FLAC)
+        {
+            const auto tagged = SoundFiles::joined (c.tags, plain);
+            const auto cut = SoundFiles::writeBytes (temp.file (juce::String (c.name) + "-cut"),
+                                                     juce::MemoryBlock (tagged.getData(), tagged.getSize() - 1000));
+            expectNothingReadFromACutFile (cut, juce::String (c.name) + " cut", "ends early: its header declares 12000 bytes");
+        }
+    }
+
+    // A tag that claims more than the file holds hides nothing behind it.
+    const auto tag = SoundFiles::id3Tag (3, 100);
+    const auto overlong = SoundFiles::writeBytes (temp.file ("overlong.flac"), juce::MemoryBlock (tag.getData(), 60));
+    juce::String error;
+    EXPECT_EQ (AudioInput::open (overlong, error), nullptr);
+    EXPECT_TRUE (error.contains ("an ID3 tag at its start claims more bytes than the file holds")) << error;
+}
+
+namespace
+{
+    /** A ramp over nearly the whole 24-bit range, a different one per channel. */
+    std::vector<juce::int32> ramp24 (int channels, int frames)
+    {
+        std::vector<juce::int32> samples;
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+                samples.push_back ((c % 2 == 0 ? 1 : -1) * (-8000000 + (juce::int32) ((juce::int64) i * 16000000 / frames)));
+        return samples;
+    }
+
+    /** 24-bit samples placed in the upper three bytes of each block, or sign-extended in the lower three. */
+    std::vector<juce::int32> inBlocks (const std::vector<juce::int32>& samples, bool upper)
+    {
+        std::vector<juce::int32> blocks;
+        for (const auto sample : samples)
+            blocks.push_back (upper ? (juce::int32) ((juce::uint32) sample << 8) : sample);
+        return blocks;
+    }
+
+    std::vector<float> asFloat24 (const std::vector<juce::int32>& samples)
+    {
+        std::vector<float> result;
+        for (const auto sample : samples)
+            result.push_back ((float) sample / 8388608.0f);
+        return result;
+    }
+}
+
+TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreReadFromTheBytesTheDataShows)
+{
+    // 1,000 frames of a ramp is what the decoder alone takes for 1,333 frames of 3 bytes.
+    HostTestFolder temp;
+    struct Case { const char* name; const char* container; int channels; bool upper; bool extensible; };
+    const Case cases[] = {
+        { "upper-mono",          "RIFF", 1, true,  false },
+        { "lower-mono",          "RIFF", 1, false, false },
+        { "upper-stereo",        "RIFF", 2, true,  false },
+        { "lower-stereo",        "RIFF", 2, false, false },
+        { "upper-big-endian",    "RIFX", 2, true,  false },
+        { "lower-big-endian",    "RIFX", 1, false, false },
+        { "lower-extensible",    "RIFF", 2, false, true },
+        { "upper-3ch-extensible", "RIFF", 3, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto samples = ramp24 (c.channels, 1000);
+        const auto file = SoundFiles::writeBytes (temp.file (juce::String (c.name) + ".wav"),
+                                                  SoundFiles::wav24In4 (c.container, c.channels, toneRate,
+                                                                        inBlocks (samples, c.upper), c.extensible));
+        juce::String error;
+        auto input = AudioInput::open (file, error);
+        ASSERT_NE (input, nullptr) << c.name << ": " << error;
+        EXPECT_EQ (input->length(), 1000) << c.name;
+        const auto read = readAll (*input);
+        EXPECT_TRUE (read.problem.isEmpty()) << c.name << ": " << read.problem;
+        EXPECT_EQ (read.samples, asFloat24 (samples)) << c.name;
+    }
+
+    // Silence reads the same from either three bytes.
+    juce::String error;
+    const auto silent = SoundFiles::writeBytes (temp.file ("silent.wav"),
+                                                SoundFiles::wav24In4 ("RIFF", 2, toneRate, std::vector<juce::int32> (2000, 0)));
+    const auto read = openAndReadAll (silent, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    EXPECT_EQ (read.samples, std::vector<float> (2000, 0.0f));
+
+    // Written to a pipe, with sox's placeholder sizes: read to the end, in whole 4-byte blocks.
+    const auto samples = ramp24 (2, 1001);
+    auto bytes = SoundFiles::wav24In4 ("RIFF", 2, toneRate, inBlocks (samples, false));
+    setWavSizes (bytes, 0x7FFFF000u + 36, 0x7FFFF000u);
+    const auto streamed = openAndReadAll (SoundFiles::writeBytes (temp.file ("streamed.wav"), bytes), error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    EXPECT_TRUE (streamed.problem.isEmpty()) << streamed.problem;
+    EXPECT_EQ (streamed.samples, asFloat24 (samples));
+}
+
+TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreRefusedWhereTheDataCannotTellWhichBytesHoldThem)
+{
+    HostTestFolder temp;
+    // 100,000 stereo frames: 800 KB, more than one look at the data takes.
+    constexpr int frames = 100000;
+    const auto lower = inBlocks (ramp24 (2, frames), false);
+
+    struct Case { const char* name; std::vector<juce::int32> blocks; const char* reason; };
+    std::vector<Case> cases;
+    {
+        // A 16-bit ramp moved up a byte: the low byte is zero and the top byte
+        // the sign, so it is a quiet ramp in the upper bytes or a loud one in the lower.
+        std::vector<juce::int32> blocks;
+        for (int i = 0; i < 2 * frames; ++i)
+            blocks.push_back ((juce::int32) ((juce::uint32) ((i % 65536) - 32768) << 8));
+        cases.push_back ({ "both", blocks, "which holds the sound cannot be told" });
+    }
+    {
+        juce::Random random (3);
+        std::vector<juce::int32> blocks;
+        for (int i = 0; i < 2 * frames; ++i)
+            blocks.push_back (random.nextInt());
+        cases.push_back ({ "noise", blocks, "neither the upper three bytes" });
+    }
+    {
+        // Samples in the lower bytes up to the last block, whose top byte is no sign.
+        auto blocks = lower;
+        blocks.back() = (juce::int32) 0x12345678;
+        cases.push_back ({ "last-block-differs", blocks, "neither the upper three bytes" });
+    }
+    {
+        auto blocks = inBlocks (ramp24 (2, frames), true);
+        std::copy (lower.begin() + frames, lower.end(), blocks.begin() + frames);
+        cases.push_back ({ "upper-then-lower", blocks, "neither the upper three bytes" });
+    }
+
+    for (const auto& c : cases)
+    {
+        const auto file = SoundFiles::writeBytes (temp.file (juce::String (c.name) + ".wav"),
+                                                  SoundFiles::wav24In4 ("RIFF", 2, toneRate, c.blocks));
+        juce::String error;
+        EXPECT_EQ (AudioInput::open (file, error), nullptr) << c.name;
+        EXPECT_TRUE (error.contains ("its 24-bit samples lie in 4-byte blocks")) << c.name << ": " << error;
+        EXPECT_TRUE (error.contains (c.reason)) << c.name << ": " << error;
+    }
+}

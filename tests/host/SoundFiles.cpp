@@ -76,6 +76,72 @@ namespace SoundFiles
         return -1;
     }
 
+    juce::MemoryBlock id3Tag (int version, int bodyBytes, bool footer)
+    {
+        juce::MemoryOutputStream out;
+        out << "ID3";
+        out.writeByte ((char) version);
+        out.writeByte (0);
+        out.writeByte ((char) (footer ? 0x10 : 0));
+        for (const int shift : { 21, 14, 7, 0 })
+            out.writeByte ((char) ((bodyBytes >> shift) & 0x7F));
+        for (int i = 0; i < bodyBytes; ++i)
+            out.writeByte (0);
+        if (footer)
+        {
+            out << "3DI";
+            out.write (static_cast<const char*> (out.getData()) + 3, 7);
+        }
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock joined (const juce::MemoryBlock& prefix, const juce::MemoryBlock& bytes)
+    {
+        auto result = prefix;
+        result.append (bytes.getData(), bytes.getSize());
+        return result;
+    }
+
+    juce::MemoryBlock wav24In4 (const char* container, int channels, int sampleRate,
+                                const std::vector<juce::int32>& blocks, bool extensible)
+    {
+        const bool bigEndian = std::strcmp (container, "RIFX") == 0;
+        juce::MemoryOutputStream out;
+        const auto put16 = [&] (int value) { bigEndian ? out.writeShortBigEndian ((short) value) : out.writeShort ((short) value); };
+        const auto put32 = [&] (juce::int64 value)
+        {
+            bigEndian ? out.writeIntBigEndian ((int) (juce::uint32) value) : out.writeInt ((int) (juce::uint32) value);
+        };
+
+        const auto dataBytes = (juce::int64) blocks.size() * 4;
+        const int formatBytes = extensible ? 40 : 16;
+        out << container;
+        put32 (4 + 8 + formatBytes + 8 + dataBytes);
+        out << "WAVEfmt ";
+        put32 (formatBytes);
+        put16 (extensible ? 0xFFFE : 1);
+        put16 (channels);
+        put32 (sampleRate);
+        put32 ((juce::int64) sampleRate * channels * 4);
+        put16 (channels * 4);
+        put16 (24);
+        if (extensible)
+        {
+            put16 (22);
+            put16 (24);
+            put32 (channels == 1 ? 4 : 3);
+            // The PCM sub-format GUID, its first field in the file's byte order.
+            put32 (1);
+            const unsigned char pcm[] = { 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71 };
+            out.write (pcm, sizeof (pcm));
+        }
+        out << "data";
+        put32 (dataBytes);
+        for (const auto block : blocks)
+            put32 (block);
+        return out.getMemoryBlock();
+    }
+
     void putLittleEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value)
     {
         for (int i = 0; i < 4; ++i)

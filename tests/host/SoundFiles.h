@@ -28,6 +28,21 @@ namespace SoundFiles
     /** Offset of the first chunk header with this id after `from`; -1 if none. */
     int findChunk (const juce::MemoryBlock& bytes, const char* id, int from = 12);
 
+    /** An ID3v2.`version` tag whose body is `bodyBytes` of padding; with
+        `footer`, the 2.4 footer flag and the 10-byte footer after the body. */
+    juce::MemoryBlock id3Tag (int version, int bodyBytes, bool footer = false);
+
+    /** `prefix` followed by `bytes`. */
+    juce::MemoryBlock joined (const juce::MemoryBlock& prefix, const juce::MemoryBlock& bytes);
+
+    /** A WAV ("RIFF", or big-endian "RIFX") with 24 bits per sample and a
+        block align of 4 per channel, as ALSA's recorder writes it: the plain
+        PCM tag, or with `extensible` a PCM sub-format. `blocks` are the
+        interleaved 4-byte blocks as 32-bit words, written in the file's byte
+        order. */
+    juce::MemoryBlock wav24In4 (const char* container, int channels, int sampleRate,
+                                const std::vector<juce::int32>& blocks, bool extensible = false);
+
     void putLittleEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value);
     void putBigEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value);
     void putLittleEndian64 (juce::MemoryBlock& bytes, int offset, juce::uint64 value);
