@@ -27,6 +27,8 @@ test_packages=(
   xvfb xauth jwm xdotool imagemagick x11-utils
   # audio files and real hosts that we did not write
   sox ardour jalv jackd2 lilv-utils
+  # the host tests hold a system call open to stop a render at a given moment
+  strace
   # the real-host checks measure with python3 (a build package too); the
   # validator names the code behind an audio-thread allocation with addr2line;
   # the manual is read back with pdftotext and its pictures counted with
