@@ -48,9 +48,9 @@ namespace
     }
 
     /** Opens a file that will replace `destination`: without a name where
-        the file system offers that, so that no signal, not even SIGKILL, can
-        leave it behind; else under a hidden temporary name, returned in
-        `named`. -1 with errno set when neither can be made. */
+        the file system offers that, so that while it is written no signal,
+        not even SIGKILL, can leave it behind; else under a hidden temporary
+        name, returned in `named`. -1 with errno set when neither can be made. */
     int createTemporary (const juce::File& destination, mode_t mode, juce::File& named)
     {
         // The nameless file is given its name through /proc, which must be there.

@@ -8,9 +8,11 @@
     in its target's folder, flushed and checked for a failed write (a full
     disk included), and only then moved over the target, so a failed run never
     leaves a short or half-written file behind. Where the file system allows,
-    the temporary file has no name until it is complete, so nothing a signal
-    or a kill leaves can remain; elsewhere it has a short hidden name that an
-    ending signal takes with it. A target reached through symbolic links is
+    the temporary file has no name until it is complete and moved into
+    place, so a kill while it is written leaves nothing; elsewhere it has a
+    short hidden name from the start. An ending signal the program can catch
+    takes such a name with it; a SIGKILL while one is there leaves it. A
+    target reached through symbolic links is
     the file at their end; one that exists keeps its mode. */
 class AudioFileIO
 {

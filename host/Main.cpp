@@ -8,10 +8,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 
 namespace
 {
+    /** A program started with standard input, output or error closed would
+        hand that number to the first thing it opens (the framework's message
+        pipe, the output file), and what it prints would go there. Each closed
+        one gets /dev/null (the root folder where that is missing) opened for
+        reading only: reading finds nothing, and a write fails as one to a
+        closed descriptor does. False when one cannot be filled. */
+    bool occupyClosedStandardDescriptors()
+    {
+        for (int descriptor = 0; descriptor <= 2; ++descriptor)
+        {
+            if (::fcntl (descriptor, F_GETFD) != -1 || errno != EBADF)
+                continue;
+            // The lowest free number is this one: those below it are open by now.
+            int standIn = ::open ("/dev/null", O_RDONLY);
+            if (standIn < 0)
+                standIn = ::open ("/", O_RDONLY | O_DIRECTORY);
+            if (standIn != descriptor)
+                return false;
+        }
+        return true;
+    }
+
     std::unique_ptr<juce::AudioProcessor> makePlugin()
     {
         return std::unique_ptr<juce::AudioProcessor> (createPluginFilter());
@@ -43,6 +66,14 @@ namespace
 
 int main (int argc, char* argv[])
 {
+    // Before anything is opened.
+    if (! occupyClosedStandardDescriptors())
+    {
+        std::cerr << "corvanthil-host: cannot open /dev/null in place of a closed standard input, output or error"
+                  << std::endl;
+        return 1;
+    }
+
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));

@@ -78,6 +78,48 @@ namespace
         return valueText.isEmpty() || ParameterValueText::toNormalised (*parameter, valueText, normalised, error);
     }
 
+    /** Refuses a name the run would write that ends in "/", "/." or "/..":
+        such a name can only be a folder. Resolved, it would lose that ending
+        and write a file where a folder was meant: newdir/ would become a file
+        newdir, and x.wav/ would replace x.wav. */
+    bool checkNamesAFile (const juce::String& path, juce::String& error)
+    {
+        // The whole name when it has no "/".
+        const auto last = path.fromLastOccurrenceOf ("/", false, false);
+        if (last.isNotEmpty() && last != "." && last != "..")
+            return true;
+        const auto ending = path.containsChar ('/') ? "/" + last : last;
+        error = "cannot write " + path + ": a name ending in \"" + ending + "\" names a folder, not a file; give a file name";
+        return false;
+    }
+
+    /** The automation given on the command line that comes at or after `sample`, as it was given. */
+    juce::StringArray automationFrom (const RenderOptions& options, juce::int64 sample)
+    {
+        juce::StringArray late;
+        for (const auto& event : options.automation)
+            if (event.sample >= sample)
+                late.add ("--at " + juce::String (event.sample) + ":" + event.parameterName + "=" + event.valueText);
+        if (options.bypassAt >= sample)
+            late.add ("--bypass-at " + juce::String (options.bypassAt));
+        return late;
+    }
+
+    /** Refuses automation at or past the end of an input whose length is
+        known: it would never be applied, and the render would pass for one
+        that had it. */
+    bool checkAutomationWithin (const RenderOptions& options, const AudioInput& input, juce::String& error)
+    {
+        const auto late = automationFrom (options, input.length());
+        if (late.isEmpty())
+            return true;
+        error = input.name() + " is " + juce::String (input.length()) + " samples long"
+              + (input.length() > 0 ? " (0 to " + juce::String (input.length() - 1) + ")" : juce::String())
+              + ", so automation at or past sample " + juce::String (input.length()) + " would never be applied: "
+              + late.joinIntoString (", ") + "; nothing was written";
+        return false;
+    }
+
     struct NamedFile
     {
         const char* role;
@@ -230,12 +272,17 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
     // What the plug-in did with the files it was given, for the summary.
     juce::StringArray notes;
+    if (! checkNamesAFile (options.output, error)
+        || (options.stateOut.isNotEmpty() && ! checkNamesAFile (options.stateOut, error)))
+        return false;
     const auto outputFile = resolve (options.output);
     if (! AudioFileIO::checkWavName (outputFile, error) || ! checkDistinctFiles (options, error))
         return false;
 
     auto input = openInput (options.input, error);
     if (input == nullptr)
+        return false;
+    if (input->lengthIsKnown() && ! checkAutomationWithin (options, *input, error))
         return false;
 
     ChannelLayout layout;
@@ -384,6 +431,12 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
 
     if (! AudioFileIO::CheckedFile::replaceTargets ({ &output.file(), state.get() }, error))
         return false;
+
+    // Read to its end, the input's length is known only now: say what it never reached.
+    const auto notReached = automationFrom (options, input->framesRead());
+    if (! notReached.isEmpty())
+        notes.add ("not applied, past the end of the input (" + juce::String (input->framesRead()) + " samples): "
+                   + notReached.joinIntoString (", "));
 
     const auto seconds = (double) input->framesRead() / input->sampleRate();
     lastSummary = "rendered " + input->name() + " -> " + outputFile.getFullPathName() + ": "

@@ -32,6 +32,8 @@ test_packages=(
   sox ardour jalv jackd2 lilv-utils
   # what libsndfile's own reader says of the host's output files
   sndfile-programs
+  # the host tests hold a system call open to stop a render at a given moment
+  strace
   # the real-host checks measure with python3 (a build package too); the
   # validator names the code behind an audio-thread allocation with addr2line;
   # the manual is read back with pdftotext and its pictures counted with

@@ -35,6 +35,8 @@ namespace
         juce::StringArray arguments;
         juce::String standardOutput = "/dev/null";
         juce::String standardError = "/dev/null";
+        /** Standard descriptors the program starts without, as after `>&-`. */
+        std::vector<int> closedDescriptors;
         bool asNobody = false;
         rlim_t fileSizeLimit = RLIM_INFINITY;
         std::vector<int> ignoredSignals;
@@ -76,6 +78,10 @@ namespace
         const int errFile = ::open (err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (outFile < 0 || errFile < 0 || ::dup2 (outFile, 1) < 0 || ::dup2 (errFile, 2) < 0)
             ::_exit (126);
+        ::close (outFile);
+        ::close (errFile);
+        for (const int descriptor : how.closedDescriptors)
+            ::close (descriptor);
         const rlimit noCore { 0, 0 };
         ::setrlimit (RLIMIT_CORE, &noCore);
         const rlimit fileSize { how.fileSizeLimit, how.fileSizeLimit };
@@ -196,6 +202,54 @@ TEST (HostOutput, StandardOutputThatCannotBeWrittenFailsTheRunInOneLine)
         EXPECT_TRUE (finished.standardError.contains ("cannot write to standard output: No space left on device"))
             << line << "\n" << finished.standardError;
         EXPECT_TRUE (finished.standardError.contains (c.messagePart)) << line << "\n" << finished.standardError;
+    }
+}
+
+TEST (HostOutput, AClosedStandardOutputIsAFailedWriteThatLandsInNoFileOfTheRun)
+{
+    HostTestFolder temp, scratch;
+    const auto in = temp.writeWav ("in.wav", { AudioMeasure::sine (440.0, rate, 4410, 0.5) }, rate).getFullPathName();
+    const auto out = temp.file ("out.wav");
+    const auto state = temp.file ("out.state");
+    const juce::StringArray render { "render", in, out.getFullPathName(), "--state-out", state.getFullPathName() };
+
+    struct Case { juce::StringArray arguments; std::vector<int> closed; const char* messagePart; };
+    const Case cases[] = {
+        { { "--help" },   { 1 },    "" },
+        { { "describe" }, { 1 },    "" },
+        { render,         { 1 },    " (the render itself was written in full)" },
+        { render,         { 0, 1 }, " (the render itself was written in full)" },
+        // Nothing can say so; the status still does.
+        { render,         { 1, 2 }, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        out.deleteFile();
+        state.deleteFile();
+        Launch how;
+        how.arguments = c.arguments;
+        how.closedDescriptors = c.closed;
+        const auto finished = runToEnd (how, scratch);
+        const auto line = c.arguments.joinIntoString (" ") + " with " + juce::String ((int) c.closed.size()) + " closed";
+        EXPECT_TRUE (finished.exitedWith (1)) << line << ": status " << finished.status;
+        if (c.messagePart != nullptr)
+        {
+            EXPECT_EQ (finished.standardError.trimEnd(),
+                       "corvanthil-host: cannot write to standard output: Bad file descriptor" + juce::String (c.messagePart))
+                << line;
+        }
+        if (c.arguments[0] != "render")
+            continue;
+
+        // As when a full disk refuses the summary: the files are whole and
+        // in place, and the summary went into neither of them.
+        EXPECT_EQ (out.getSize(), AudioFileIO::FloatWavWriter::headerBytes + 4410 * 4) << line;
+        EXPECT_EQ (HostTestFolder::readWav (out).channels.at (0).size(), 4410u) << line;
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (state.loadFileAsData (saved)) << line;
+        EXPECT_NE (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()), nullptr) << line;
+        EXPECT_FALSE (saved.toString().contains ("rendered")) << line;
+        EXPECT_EQ (temp.listing(), juce::StringArray ({ "in.wav", "out.state", "out.wav" })) << line;
     }
 }
 
@@ -372,6 +426,98 @@ TEST (HostOutput, NoEndingSignalNorAKillLeavesAFileBehind)
         EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << "signal " << signalNumber;
         EXPECT_EQ (temp.listing(), juce::StringArray ({ "in.wav", "out.wav" })) << "signal " << signalNumber;
         EXPECT_EQ (out.loadFileAsString(), "an earlier render") << "signal " << signalNumber;
+    }
+}
+
+namespace
+{
+    const juce::File strace ("/usr/bin/strace");
+
+    /** Whether strace may trace a program here (a container may forbid it). */
+    bool canTrace()
+    {
+        return strace.existsAsFile() && std::system ("/usr/bin/strace -o /dev/null true 2>/dev/null") == 0;
+    }
+
+    /** The host program a tracer started, once it runs; -1 if it never
+        does. strace starts children of its own first, to learn what the
+        system lets it do. */
+    pid_t tracedHost (pid_t tracer)
+    {
+        const auto children = juce::File ("/proc/" + juce::String (tracer) + "/task/" + juce::String (tracer) + "/children");
+        for (int wait = 0; wait < 10000; wait += 2)
+        {
+            for (const auto& child : juce::StringArray::fromTokens (children.loadFileAsString(), " \n", ""))
+                if (juce::File ("/proc/" + child + "/exe").getLinkedTarget() == juce::File (CORVANTHIL_HOST_PROGRAM))
+                    return (pid_t) child.getIntValue();
+            juce::Thread::sleep (2);
+        }
+        return -1;
+    }
+
+    juce::StringArray hiddenNames (const HostTestFolder& temp)
+    {
+        juce::StringArray hidden;
+        for (const auto& name : temp.listing())
+            if (name.startsWith ("."))
+                hidden.add (name);
+        return hidden;
+    }
+}
+
+TEST (HostOutput, OnlyAKillWhileTheFilesAreMovedIntoPlaceLeavesHiddenNamesBehind)
+{
+    if (! canTrace())
+        GTEST_SKIP() << "strace cannot trace here; the moment the files are moved into place is not held open";
+
+    for (const int signalNumber : { SIGTERM, SIGKILL })
+    {
+        HostTestFolder temp;
+        const auto in = temp.writeWav ("in.wav", { AudioMeasure::sine (440.0, rate, 4410, 0.5) }, rate);
+        const auto out = temp.file ("out.wav");
+        ASSERT_TRUE (out.replaceWithText ("an earlier render"));
+
+        // Each move into place is held for two seconds, the moment in which
+        // the finished files, and the one they replace, have hidden names.
+        Launch how;
+        how.program = strace.getFullPathName();
+        how.arguments = { "-o", "/dev/null", "-f", "-e", "trace=rename,renameat,renameat2",
+                          "-e", "inject=rename,renameat,renameat2:delay_enter=2000000",
+                          CORVANTHIL_HOST_PROGRAM, "render", in.getFullPathName(), out.getFullPathName(),
+                          "--state-out", temp.file ("out.state").getFullPathName() };
+        const auto tracer = launch (how);
+        const auto host = tracedHost (tracer);
+        ASSERT_GT (host, 0);
+
+        // The output, the state and the earlier render's second name.
+        bool named = false;
+        for (int wait = 0; wait < 60000 && ! named; wait += 2)
+        {
+            named = hiddenNames (temp).size() == 3;
+            if (! named)
+                juce::Thread::sleep (2);
+        }
+        EXPECT_TRUE (named) << "signal " << signalNumber << ": " << temp.listing().joinIntoString (", ");
+        juce::Thread::sleep (50);
+        ::kill (host, signalNumber);
+        int status = 0;
+        ASSERT_EQ (::waitpid (tracer, &status, 0), tracer);
+        // strace ends as the program it traced did.
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << "signal " << signalNumber << ": status " << status;
+
+        if (signalNumber == SIGKILL)
+        {
+            // What --help warns of: the hidden names stay, and the targets are as the kill found them.
+            EXPECT_EQ (hiddenNames (temp).size(), 3) << temp.listing().joinIntoString (", ");
+            for (const auto& name : hiddenNames (temp))
+                EXPECT_TRUE (name.startsWith (".corvanthil-") && name.endsWith (".tmp")) << name;
+            EXPECT_EQ (out.loadFileAsString(), "an earlier render");
+            continue;
+        }
+        // A signal that can be caught waits until both are in place, and takes every hidden name with it.
+        EXPECT_EQ (temp.listing(), juce::StringArray ({ "in.wav", "out.state", "out.wav" })) << "signal " << signalNumber;
+        EXPECT_EQ (HostTestFolder::readWav (out).channels.at (0).size(), 4410u) << "signal " << signalNumber;
+        EXPECT_GT (temp.file ("out.state").getSize(), 1000) << "signal " << signalNumber;
     }
 }
 

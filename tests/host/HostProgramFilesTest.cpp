@@ -549,11 +549,30 @@ TEST (HostProgramUse, OutputsThatCannotBecomeAWavFileAreRefusedAndLeftAsTheyWere
         { "out.ogg",  "ends in .ogg, another audio format" },
     };
 
+    // A name ending in a slash names a folder, whether there is one or not;
+    // resolved, the ending would be lost and a file written in its place.
+    ASSERT_TRUE (temp.file ("x.wav").replaceWithText ("an earlier render"));
+    ASSERT_TRUE (temp.file ("sub").createDirectory());
+    const Case folderNames[] = {
+        { "newdir/",  "a name ending in \"/\" names a folder, not a file" },
+        { "x.wav/",   "a name ending in \"/\" names a folder, not a file" },
+        { "sub/",     "a name ending in \"/\" names a folder, not a file" },
+        { "x.wav/.",  "a name ending in \"/.\" names a folder, not a file" },
+        { "sub/..",   "a name ending in \"/..\" names a folder, not a file" },
+    };
+
     std::vector<std::pair<juce::StringArray, const char*>> runs;
     for (const auto& c : unusable)
     {
         runs.push_back ({ { "render", in, path (c.name) }, c.messagePart });
         runs.push_back ({ { "render", in, path ("out.wav"), "--state-out", path (c.name) }, c.messagePart });
+    }
+    for (const auto& c : folderNames)
+    {
+        // Spelt out: a juce::File would drop the ending.
+        const auto name = temp.folder().getFullPathName() + "/" + c.name;
+        runs.push_back ({ { "render", in, name }, c.messagePart });
+        runs.push_back ({ { "render", in, path ("out.wav"), "--state-out", name }, c.messagePart });
     }
     for (const auto& c : otherFormats)
         runs.push_back ({ { "render", "demo", path (c.name) }, c.messagePart });

@@ -2,10 +2,13 @@
 // judges what it prints and the audio it writes.
 #include "HostRun.h"
 #include "HostTestFolder.h"
+#include "SoundFiles.h"
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 #include "support/AudioMeasure.h"
 
 #include <gtest/gtest.h>
+
+#include <sndfile.h>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -247,6 +250,58 @@ TEST (HostProgram, AutomationOfLevelToZeroSilencesTheOutputFromThatBlock)
     EXPECT_GT (AudioMeasure::rms (out, 11025, 11025), 0.02);
     // The block holding sample 22050 starts at 22016; allow the level's ramp 50 ms to settle.
     EXPECT_LT (AudioMeasure::rms (out, 22016 + 2205), 1e-4);
+}
+
+TEST (HostProgram, AutomationPastTheEndIsRefusedOrReportedNeverDroppedInSilence)
+{
+    HostTestFolder temp;
+    const auto in = temp.writeWav ("in.wav", { AudioMeasure::sungTone (220.0, rate, 44100, 0.4) }, rate).getFullPathName();
+    const auto out = temp.file ("out.wav");
+
+    // A known length: refused before the render, naming the length and what lies past it.
+    struct Refused { juce::StringArray arguments; juce::String messagePart; };
+    const Refused refused[] = {
+        { { "render", in, out.getFullPathName(), "--at", "44100:level=0" },
+          "is 44100 samples long (0 to 44099), so automation at or past sample 44100 would never be applied: "
+          "--at 44100:level=0; nothing was written" },
+        { { "render", in, out.getFullPathName(), "--bypass-at", "90000", "--at", "100:level=0", "--at", "50000:key=D" },
+          "would never be applied: --at 50000:key=D, --bypass-at 90000;" },
+        { { "render", "demo", out.getFullPathName(), "--at", "100000000:level=0" },
+          "demo is " },
+    };
+    for (const auto& c : refused)
+    {
+        const auto line = c.arguments.joinIntoString (" ");
+        const auto outcome = runHost (c.arguments);
+        EXPECT_EQ (outcome.exitCode, 1) << line << "\n" << outcome.output;
+        EXPECT_TRUE (outcome.output.contains (c.messagePart)) << line << "\n" << outcome.output;
+        EXPECT_EQ (lines (outcome.output).size(), 1) << line << "\n" << outcome.output;
+        EXPECT_FALSE (out.exists()) << line;
+    }
+
+    // The last sample is still in: the block that holds it gets the change.
+    const auto last = runHost ({ "render", in, out.getFullPathName(), "--block", "100", "--at", "44099:level=0", "--bypass-at", "44099" });
+    EXPECT_EQ (last.exitCode, 0) << last.output;
+    EXPECT_FALSE (last.output.contains ("not applied")) << last.output;
+    ASSERT_TRUE (out.deleteFile());
+
+    // A length no one could know (a FLAC that counts no frames, its
+    // STREAMINFO total 0, as a writer to a pipe leaves it): the file is read
+    // to its end, and the summary says what the end came before.
+    auto bytes = SoundFiles::bytesOf (SoundFiles::write (temp.file ("streamed.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1,
+                                                         (int) rate, SoundFiles::tone (1, 44100)));
+    bytes[21] = (char) (bytes[21] & 0xF0);
+    for (int i = 22; i < 26; ++i)
+        bytes[i] = 0;
+    const auto streamed = SoundFiles::writeBytes (temp.file ("streamed.flac"), bytes).getFullPathName();
+    const auto outcome = runHost ({ "render", streamed, out.getFullPathName(), "--at", "100:level=0",
+                                    "--at", "44100:key=D", "--bypass-at", "60000" });
+    ASSERT_EQ (outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ (lines (outcome.output).size(), 1) << outcome.output;
+    EXPECT_TRUE (outcome.output.contains ("; not applied, past the end of the input (44100 samples): "
+                                          "--at 44100:key=D, --bypass-at 60000"))
+        << outcome.output;
+    EXPECT_EQ (HostTestFolder::readWav (out).channels.at (0).size(), 44100u);
 }
 
 TEST (HostProgram, PresetGoesThroughTheProcessorsLoaderAndForeignOrBrokenOnesAreRefused)
