@@ -348,9 +348,9 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         bare.format = bareFormat;
         bare.channels = format.channels;
         bare.samplerate = format.samplerate;
-        const bool opened = decoder.open (bare, sizes.sampleDataStart);
+        const bool bareOpened = decoder.open (bare, sizes.sampleDataStart);
         format.frames = bare.frames;
-        return opened;
+        return bareOpened;
     };
     const int paddedFormat = SF_FORMAT_RAW | SF_FORMAT_PCM_32 | (sizes.bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
 

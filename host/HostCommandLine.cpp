@@ -87,17 +87,24 @@ bool HostCommandLine::parseUnitValue (const juce::String& text, float& result)
     return true;
 }
 
+// Laid out as GNU programs lay out their help (usage lines, paragraphs,
+// option lines with their descriptions in one column), which help2man turns
+// into the man page the package ships.
 juce::String HostCommandLine::usage()
 {
-    return "usage:\n"
-           "  corvanthil-host describe\n"
-           "  corvanthil-host render IN|demo OUT.wav [options]\n"
-           "  corvanthil-host --help\n"
-           "IN is a WAV (PCM, float, extensible, RF64), AIFF/AIFC or FLAC file, or demo for the\n"
-           "built-in phrase. A file cut short (its header declares more sample data than it holds)\n"
-           "or that cannot be decoded stops the run with no output. A length its writer could not\n"
-           "know is read to the end of the file: a FLAC that counts no frames, and the placeholder\n"
-           "sizes tools such as sox leave in a WAV or AIFF header when they write to a pipe.\n"
+    return "Usage: corvanthil-host describe\n"
+           "  or:  corvanthil-host render IN|demo OUT.wav [options]\n"
+           "  or:  corvanthil-host --help\n"
+           "Plays an audio file through the Pavlore Corvanthil harmonizer (render), or lists\n"
+           "its parameters with every choice and range (describe).\n"
+           "\n"
+           "IN is a WAV (PCM, float, extensible, RF64), AIFF/AIFC or FLAC file (an ID3 tag in\n"
+           "front of it is skipped), or demo for the built-in phrase. A file cut short (its\n"
+           "header declares more sample data than it holds) or that cannot be decoded stops the\n"
+           "run with no output. A length its writer could not know is read to the end of the\n"
+           "file: a FLAC that counts no frames, and the placeholder sizes tools such as sox\n"
+           "leave in a WAV or AIFF header when they write to a pipe.\n"
+           "\n"
            "OUT is always written as 32-bit float WAV at IN's rate: a name ending in another\n"
            "format's extension (.flac, .aiff, .mp3...) is refused. OUT and --state-out must be\n"
            "regular files or new names (a name ending in / names a folder and is refused; a\n"
@@ -111,7 +118,8 @@ juce::String HostCommandLine::usage()
            "moved into place it can leave hidden .corvanthil-*.tmp files beside the targets\n"
            "and one target replaced but not the other, and on a file system without unnamed\n"
            "files (ext4, xfs, btrfs and tmpfs have them) it can leave those files at any time.\n"
-           "options:\n"
+           "\n"
+           "Options:\n"
            "  --layout mono|mono-stereo|stereo   channel layout (default: from IN's channel count)\n"
            "  --block N[,N...]                   block sizes, cycled (default 512)\n"
            "  --set NAME=VALUE                   set a parameter before preparation\n"
@@ -120,19 +128,20 @@ juce::String HostCommandLine::usage()
            "  --state-in FILE                    restore a saved state chunk first\n"
            "  --state-out FILE                   save the state chunk after rendering\n"
            "  --preset FILE                      load a preset document before preparation\n"
-           "  (a state or preset the plug-in takes nothing from stops the run)\n"
            "  --bypass                           master bypass on for the whole render\n"
            "  --bypass-at SAMPLE                 master bypass on from the block that contains SAMPLE\n"
-           "  (a SAMPLE at or past the end of IN is refused before the render; for an IN read to\n"
-           "  its end, the summary names what it never reached)\n"
+           "A state or preset the plug-in takes nothing from stops the run. A SAMPLE at or past\n"
+           "the end of IN is refused before the render; for an IN read to its end, the summary\n"
+           "names what it never reached.\n"
+           "\n"
            "Before preparation the order is: state, preset, program, single values.\n"
-           "A VALUE is read as, in this order:\n"
-           "  the parameter's own text, as describe lists it: key=D, scale=\"Aeolian (Minor)\",\n"
-           "    harmony1Note=+5th, linkOn=Off (case does not matter where that is unambiguous);\n"
-           "  a number from 0 to 1: the normalised value, for every parameter (key=0.5 is F#,\n"
-           "    key=1 is B); for the number parameters that is also their plain value;\n"
-           "  for a choice, a whole number from 2 up: the index of the choice counted from 0\n"
-           "    (key=2 is D, harmony1Note=12 is +5th); name the first two by their texts.\n";
+           "A VALUE is read as, in this order: the parameter's own text, as describe lists it\n"
+           "(key=D, scale=\"Aeolian (Minor)\", harmony1Note=+5th, linkOn=Off; case does not\n"
+           "matter where that is unambiguous); a number from 0 to 1, the normalised value, for\n"
+           "every parameter (key=0.5 is F#, key=1 is B), which for the number parameters is also\n"
+           "their plain value; for a choice, a whole number from 2 up, the index of the choice\n"
+           "counted from 0 (key=2 is D, harmony1Note=12 is +5th; name the first two by their\n"
+           "texts).\n";
 }
 
 HostCommand HostCommandLine::parse (const juce::StringArray& arguments)

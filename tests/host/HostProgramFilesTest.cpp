@@ -247,7 +247,7 @@ TEST (HostProgramUse, HelpGoesToStandardOutputAndErrorsAreOneLineWithAHint)
     {
         const auto help = HostRun::run ({ flag }, true);
         EXPECT_EQ (help.exitCode, 0) << flag;
-        EXPECT_TRUE (help.output.contains ("usage:")) << flag;
+        EXPECT_TRUE (help.output.startsWith ("Usage: corvanthil-host describe")) << flag;
         EXPECT_TRUE (help.output.contains ("harmony1Note=+5th")) << "the usage says how values are read";
     }
 
