@@ -6,8 +6,10 @@
 # Left out, and why:
 # - the real-host tests (Ardour, jalv): they load the instrumented plug-in into
 #   a program that is not instrumented, which the sanitizer runtime refuses, so
-#   a sanitizer build disables them (tests/host/CMakeLists.txt), and the
-#   install test skips its Ardour part (tests/install/CMakeLists.txt);
+#   a sanitizer build disables them (tests/host/CMakeLists.txt);
+# - the package test: a sanitizer build is never shipped, and packing its
+#   instrumented binaries takes most of a quarter of an hour
+#   (tests/install/CMakeLists.txt);
 # - the fuzz tests: they make a clang build of their own and already run under
 #   AddressSanitizer there, so a second run here would only cost time;
 # - the benchmarks: timings under a sanitizer mean nothing.

@@ -11,8 +11,6 @@
 #   - installed over an earlier version, nothing the earlier one shipped and
 #     this one does not stays behind.
 # Last, it installs the package into INSTALLED_ROOT for the real-host tests.
-# In a sanitizer build (CORVANTHIL_SANITIZED=1) lintian is skipped: it judges
-# the shipped binaries, not instrumented ones.
 # usage: package.sh BUILD_DIR CPACK VALIDATOR LV2_URI VERSION INSTALLED_ROOT
 set -euo pipefail
 build_dir="$1" cpack="$2" validator="$3" uri="$4" version="$5" installed_root="$6"
@@ -40,7 +38,7 @@ for library in libc6 libsndfile1; do
   field Depends | grep -q "\\b$library (>= " || fail "Depends lacks $library: $(field Depends)"
 done
 
-if [ "${CORVANTHIL_SANITIZED:-0}" != 1 ] && command -v lintian > /dev/null; then
+if command -v lintian > /dev/null; then
   lintian --fail-on error,warning "$package" > "$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
 fi
