@@ -115,7 +115,24 @@ public:
         Returns whether the file was written. */
     bool savePresetToFile (const juce::String& path)
     {
-        const auto document = Access::createPresetXml (processor);
+        if (! writePresetFile (processor, path, this))
+            return false;
+
+        if (refreshList)
+        {
+            refreshList();
+            showName (path);
+        }
+        return true;
+    }
+
+    /** The part of a save that needs only the processor: writes its active
+        page to path and makes that the page's preset, or reports the failed
+        write in a notice placed over noticeOwner (may be nullptr). An editor
+        opened later shows the result from the processor. */
+    static bool writePresetFile (ProcessorType& p, const juce::String& path, juce::Component* noticeOwner)
+    {
+        const auto document = Access::createPresetXml (p);
         const auto target = Access::resolve (path);
 
         target.getParentDirectory().createDirectory();
@@ -123,18 +140,12 @@ public:
         {
             Zorvan::showOkNotice (NoticeText::productDisplayName,
                                   "The preset could not be saved to\n" + target.getFullPathName(),
-                                  this, {}, (int) juce::MessageBoxIconType::WarningIcon);
+                                  noticeOwner, {}, (int) juce::MessageBoxIconType::WarningIcon);
             return false;
         }
 
-        Access::setActivePresetPath (processor, path);
-        Access::raiseModifiedCheck (processor);
-
-        if (refreshList)
-        {
-            refreshList();
-            showName (path);
-        }
+        Access::setActivePresetPath (p, path);
+        Access::raiseModifiedCheck (p);
         return true;
     }
 
@@ -230,15 +241,28 @@ private:
             chooseFileAndSavePreset();
     }
 
-    /** Asks before a preset is overwritten and saves to path on "YES". */
+    /** Asks before a preset is overwritten and saves to path on "YES".
+
+        The answer arrives from the message loop after the box has closed,
+        and the box stays open when the host closes the editor: by then this
+        menu may be gone, and the processor with it. A "YES" the user gave is
+        still written while the processor lives (it holds all a preset is);
+        once the processor is gone there is nothing left to save, and the
+        answer does nothing. */
     void askThenSave (const juce::String& presetName, const juce::String& path)
     {
         juce::Component::SafePointer<Preset> safeThis (this);
+        juce::WeakReference<ProcessorType> weakProcessor (&processor);
         Zorvan::askOverwritePreset (presetName, this,
-                                    [safeThis, path] (int answer)
+                                    [safeThis, weakProcessor, path] (int answer)
                                     {
-                                        if (answer == 0 && safeThis != nullptr)
+                                        if (answer != 0)
+                                            return;
+
+                                        if (safeThis != nullptr)
                                             safeThis->savePresetToFile (path);
+                                        else if (auto* p = weakProcessor.get())
+                                            writePresetFile (*p, path, nullptr);
                                     });
     }
 
