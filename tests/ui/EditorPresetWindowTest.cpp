@@ -201,4 +201,74 @@ TEST_F (EditorPresetWindowTest, AnotherEditorsDropdownStaysOpenWhenThisOneResize
     EditorTestSupport::closeAllModals();
     closeEditor (other, otherProcessor);
 }
+
+// "Save Preset" asks before it overwrites; the answer reaches the editor from
+// the message loop, after the box has closed, and a host may close the editor
+// (or delete the whole plug-in) in between, or while the box is still open.
+TEST_F (EditorPresetWindowTest, AnOverwriteAnsweredAsTheEditorClosesIsSavedWhileTheProcessorLives)
+{
+    struct Case
+    {
+        const char* what;
+        bool closeBeforeTheAnswer; // the host closes the editor with the box still open
+        bool processorGoesToo;     // and deletes the processor before the answer arrives
+    };
+    const Case cases[] {
+        { "editor closed right after YES", false, false },
+        { "editor closed while the box is open, then YES", true, false },
+        { "editor and processor deleted right after YES", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto p = std::make_unique<PavloreCorvanthilAudioProcessor>();
+        const auto file = PanelTest::writePreset (*p, PanelTest::presetFolder().getChildFile ("Mine.pcxq"));
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before)) << c.what;
+        Access::setActivePresetPath (*p, file.getFullPathName());
+        p->setParameterValue (3, p->getParameterObject (3)->getValue() < 0.5f ? 0.75f : 0.25f);
+
+        auto e = openEditor (*p, { 50, 50 });
+        e->topPanel_->presetMenu_->handleTopMenuResult (Zorvan::Pavlore::Menu::Preset<PavloreCorvanthilAudioProcessor, Editor>::savePresetId);
+        ASSERT_TRUE (waitFor ([] { return PanelTest::openAlert() != nullptr; })) << c.what << ": the question is asked";
+
+        if (c.closeBeforeTheAnswer)
+            closeEditor (e, *p);
+
+        juce::Component::SafePointer<juce::Component> box (PanelTest::openAlert());
+        ASSERT_TRUE (PanelTest::answerAlertWithoutDelivering ("YES")) << c.what;
+
+        // At once, with no message handled in between: the answer is given,
+        // its callback still waits in the queue.
+        if (e != nullptr)
+        {
+            p->editorBeingDeleted (e.get());
+            e.reset();
+        }
+        if (c.processorGoesToo)
+            p.reset();
+
+        ASSERT_TRUE (waitFor ([&] { return box == nullptr; })) << c.what << ": the answer is delivered";
+
+        if (p != nullptr)
+        {
+            // The user confirmed it: the file holds the live values.
+            ASSERT_TRUE (waitFor ([&]
+            {
+                const auto written = BoundedXmlParser::parse (file);
+                return written != nullptr && ! p->isPresetModified (written.get());
+            })) << c.what;
+            EXPECT_EQ (Access::activePresetPath (*p), file.getFullPathName()) << c.what;
+        }
+        else
+        {
+            juce::MemoryBlock after;
+            file.loadFileAsData (after);
+            EXPECT_EQ (after, before) << c.what << ": nothing is left to save from";
+        }
+
+        EXPECT_EQ (PanelTest::openAlert(), nullptr) << c.what;
+        file.deleteFile();
+    }
+}
 } // namespace
