@@ -108,7 +108,23 @@ struct PanelWindow
     ~PanelWindow()
     {
         closeModals();
+        // A box that was answered or closed is deleted by the message loop
+        // only after its callback has run, and a test that failed early may
+        // leave one pending: it runs here, while the panels it calls back
+        // into still exist, instead of being torn down with the framework
+        // when the process ends.
+        KitTest::pumpUntil ([] { return closingWindow() == nullptr; });
         editor.removeFromDesktop();
+    }
+
+    /** A dialog or box window still on the desktop, or nullptr. */
+    static juce::Component* closingWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = dynamic_cast<juce::TopLevelWindow*> (desktop.getComponent (i)))
+                return window;
+        return nullptr;
     }
 
     static void closeModals()
