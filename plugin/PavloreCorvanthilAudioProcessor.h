@@ -192,5 +192,8 @@ private:
     juce::CriticalSection bulkChangeLock;
     int bulkChangeDepth = 0;
 
+    // An editor's late callbacks (a question answered after the editor
+    // closed) reach the processor only through a weak reference.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PavloreCorvanthilAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PavloreCorvanthilAudioProcessor)
 };

@@ -42,7 +42,28 @@ std::function<void (int)> guarded (std::function<void (int)> callback)
             callback (result);
     };
 }
+
+// JUCE's own box is made the front-most modal component before showAsync
+// returns; a box of the system is no component at all.
+juce::Component* boxJustShown()
+{
+    return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent (0));
+}
 } // namespace
+
+void OwnedBoxes::add (juce::Component* box)
+{
+    boxes.removeIf ([] (const juce::Component::SafePointer<juce::Component>& b) { return b == nullptr; });
+    if (box != nullptr)
+        boxes.add (box);
+}
+
+void OwnedBoxes::closeAll()
+{
+    for (auto& box : boxes)
+        box.deleteAndZero();
+    boxes.clear();
+}
 
 int buttonIndexFromPlatformAnswer (int platformAnswer)
 {
@@ -55,9 +76,9 @@ int buttonIndexFromPlatformAnswer (int platformAnswer)
    #endif
 }
 
-void showOkNotice (const juce::String& title, const juce::String& message,
-                   juce::Component* associatedComponent, std::function<void (int)> callback,
-                   int iconType)
+juce::Component* showOkNotice (const juce::String& title, const juce::String& message,
+                               juce::Component* associatedComponent, std::function<void (int)> callback,
+                               int iconType)
 {
     const auto options = juce::MessageBoxOptions()
                              .withTitle (title)
@@ -67,10 +88,11 @@ void showOkNotice (const juce::String& title, const juce::String& message,
                              .withAssociatedComponent (associatedComponent);
 
     juce::NativeMessageBox::showAsync (options, guarded (std::move (callback)));
+    return boxJustShown();
 }
 
-void askYesNo (const juce::String& title, const juce::String& message,
-               juce::Component* associatedComponent, std::function<void (int)> callback)
+juce::Component* askYesNo (const juce::String& title, const juce::String& message,
+                           juce::Component* associatedComponent, std::function<void (int)> callback)
 {
     const auto options = juce::MessageBoxOptions()
                              .withTitle (title)
@@ -85,37 +107,38 @@ void askYesNo (const juce::String& title, const juce::String& message,
     {
         answer (buttonIndexFromPlatformAnswer (platformAnswer));
     });
+    return boxJustShown();
 }
 
-void showNewerVersionWarning (const juce::String& title, juce::Component* associatedComponent,
-                              std::function<void (int)> callback)
+juce::Component* showNewerVersionWarning (const juce::String& title, juce::Component* associatedComponent,
+                                          std::function<void (int)> callback)
 {
-    showOkNotice (title, NoticeText::newerVersionMessage(), associatedComponent, std::move (callback),
-                  (int) juce::MessageBoxIconType::WarningIcon);
+    return showOkNotice (title, NoticeText::newerVersionMessage(), associatedComponent, std::move (callback),
+                         (int) juce::MessageBoxIconType::WarningIcon);
 }
 
-void askOverwritePreset (const juce::String& presetName, juce::Component* associatedComponent,
-                         std::function<void (int)> callback)
+juce::Component* askOverwritePreset (const juce::String& presetName, juce::Component* associatedComponent,
+                                     std::function<void (int)> callback)
 {
-    askYesNo (NoticeText::overwritePresetTitle (presetName), NoticeText::overwritePresetMessage,
-              associatedComponent, std::move (callback));
+    return askYesNo (NoticeText::overwritePresetTitle (presetName), NoticeText::overwritePresetMessage,
+                     associatedComponent, std::move (callback));
 }
 
-void showUserManualNotFound (juce::Component* associatedComponent)
+juce::Component* showUserManualNotFound (juce::Component* associatedComponent)
 {
-    showOkNotice (NoticeText::productDisplayName, NoticeText::userManualNotFound, associatedComponent, {},
-                  (int) juce::MessageBoxIconType::WarningIcon);
+    return showOkNotice (NoticeText::productDisplayName, NoticeText::userManualNotFound, associatedComponent, {},
+                         (int) juce::MessageBoxIconType::WarningIcon);
 }
 
-void showImpulseResponsePathTooLong (juce::Component* associatedComponent)
+juce::Component* showImpulseResponsePathTooLong (juce::Component* associatedComponent)
 {
-    showOkNotice (NoticeText::pathTooLongTitle, NoticeText::pathTooLongMessage, associatedComponent, {},
-                  (int) juce::MessageBoxIconType::WarningIcon);
+    return showOkNotice (NoticeText::pathTooLongTitle, NoticeText::pathTooLongMessage, associatedComponent, {},
+                         (int) juce::MessageBoxIconType::WarningIcon);
 }
 
-void showImpulseResponseFormatNotRecognised (juce::Component* associatedComponent)
+juce::Component* showImpulseResponseFormatNotRecognised (juce::Component* associatedComponent)
 {
-    showOkNotice (NoticeText::formatNotRecognisedTitle, NoticeText::formatNotRecognisedMessage, associatedComponent, {},
-                  (int) juce::MessageBoxIconType::WarningIcon);
+    return showOkNotice (NoticeText::formatNotRecognisedTitle, NoticeText::formatNotRecognisedMessage, associatedComponent, {},
+                         (int) juce::MessageBoxIconType::WarningIcon);
 }
 } // namespace Zorvan

@@ -206,7 +206,7 @@ private:
         Access::setActivePresetPath (processor, file.getFullPathName());
 
         if (newerVersion)
-            Zorvan::showNewerVersionWarning (file.getFileName(), nullptr, {});
+            boxes_.add (Zorvan::showNewerVersionWarning (file.getFileName(), nullptr, {}));
         return true;
     }
 
@@ -232,6 +232,9 @@ private:
             return;
         }
     }
+
+    // The newer-version warnings this list showed, taken down with it.
+    OwnedBoxes boxes_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)
 };

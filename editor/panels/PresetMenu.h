@@ -115,26 +115,41 @@ public:
         Returns whether the file was written. */
     bool savePresetToFile (const juce::String& path)
     {
-        const auto document = Access::createPresetXml (processor);
-        const auto target = Access::resolve (path);
-
-        target.getParentDirectory().createDirectory();
-        if (document == nullptr || ! document->writeTo (target))
-        {
-            Zorvan::showOkNotice (NoticeText::productDisplayName,
-                                  "The preset could not be saved to\n" + target.getFullPathName(),
-                                  this, {}, (int) juce::MessageBoxIconType::WarningIcon);
+        if (! writePresetFile (processor, path, this, &boxes_))
             return false;
-        }
-
-        Access::setActivePresetPath (processor, path);
-        Access::raiseModifiedCheck (processor);
 
         if (refreshList)
         {
             refreshList();
             showName (path);
         }
+        return true;
+    }
+
+    /** The part of a save that needs only the processor: writes its active
+        page to path and makes that the page's preset, or reports the failed
+        write in a notice placed over noticeOwner (may be nullptr). An editor
+        opened later shows the result from the processor. The notice goes to
+        boxes when they are given. */
+    static bool writePresetFile (ProcessorType& p, const juce::String& path, juce::Component* noticeOwner,
+                                 OwnedBoxes* boxes)
+    {
+        const auto document = Access::createPresetXml (p);
+        const auto target = Access::resolve (path);
+
+        target.getParentDirectory().createDirectory();
+        if (document == nullptr || ! document->writeTo (target))
+        {
+            auto* notice = Zorvan::showOkNotice (NoticeText::productDisplayName,
+                                                 "The preset could not be saved to\n" + target.getFullPathName(),
+                                                 noticeOwner, {}, (int) juce::MessageBoxIconType::WarningIcon);
+            if (boxes != nullptr)
+                boxes->add (notice);
+            return false;
+        }
+
+        Access::setActivePresetPath (p, path);
+        Access::raiseModifiedCheck (p);
         return true;
     }
 
@@ -192,6 +207,8 @@ private:
     IndexTextMap itemTexts_;
     std::function<void()> refreshList;
     std::function<void (const juce::String&)> showName;
+    // Last, so the boxes go first when the menu is taken down.
+    OwnedBoxes boxes_;
 
     void buildMenuItemTexts()
     {
@@ -230,16 +247,30 @@ private:
             chooseFileAndSavePreset();
     }
 
-    /** Asks before a preset is overwritten and saves to path on "YES". */
+    /** Asks before a preset is overwritten and saves to path on "YES".
+
+        The answer arrives from the message loop after the box has closed:
+        by then the host may have closed the editor, and this menu with it,
+        or deleted the processor too. A "YES" the user gave is still written
+        while the processor lives (it holds all a preset is); once the
+        processor is gone there is nothing left to save, and the answer does
+        nothing. A question still open when the menu goes is taken down with
+        it, unanswered, which reads as "NO". */
     void askThenSave (const juce::String& presetName, const juce::String& path)
     {
         juce::Component::SafePointer<Preset> safeThis (this);
-        Zorvan::askOverwritePreset (presetName, this,
-                                    [safeThis, path] (int answer)
-                                    {
-                                        if (answer == 0 && safeThis != nullptr)
-                                            safeThis->savePresetToFile (path);
-                                    });
+        juce::WeakReference<ProcessorType> weakProcessor (&processor);
+        boxes_.add (Zorvan::askOverwritePreset (presetName, this,
+                                                [safeThis, weakProcessor, path] (int answer)
+                                                {
+                                                    if (answer != 0)
+                                                        return;
+
+                                                    if (safeThis != nullptr)
+                                                        safeThis->savePresetToFile (path);
+                                                    else if (auto* p = weakProcessor.get())
+                                                        writePresetFile (*p, path, nullptr, nullptr);
+                                                }));
     }
 
     void chooseFileAndSavePreset()
@@ -269,7 +300,7 @@ private:
         if (manual.existsAsFile())
             manual.startAsProcess();
         else
-            Zorvan::showUserManualNotFound (nullptr);
+            boxes_.add (Zorvan::showUserManualNotFound (nullptr));
     }
 
     void resizeEditor (double factor)

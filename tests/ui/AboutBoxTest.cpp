@@ -136,8 +136,13 @@ TEST_F (AboutBoxWindow, LosingTheKeyboardFocusClosesIt)
     // manager to, which on a busy machine may act seconds later.
     juce::ChildProcess other;
     ASSERT_TRUE (other.start (juce::StringArray { "xmessage", "-geometry", "+0+0", "-title", "elsewhere", "elsewhere" }));
-    EXPECT_TRUE (KitTest::runXdotool ({ "search", "--sync", "--onlyvisible", "--name", "^elsewhere$", "windowfocus", "--sync" }))
-        << "the other window takes the focus";
+    // On a loaded machine xdotool at times gives up on the window it has just
+    // found (an error exit within half a second); it is asked again, since
+    // only the focus moving away matters here.
+    EXPECT_TRUE (KitTest::pumpUntil ([]
+    {
+        return KitTest::runXdotool ({ "search", "--sync", "--onlyvisible", "--name", "^elsewhere$", "windowfocus", "--sync" });
+    })) << "the other window takes the focus";
 
     EXPECT_TRUE (KitTest::pumpUntil ([] { return aboutWindow() == nullptr; }));
     other.kill();

@@ -201,4 +201,93 @@ TEST_F (EditorPresetWindowTest, AnotherEditorsDropdownStaysOpenWhenThisOneResize
     EditorTestSupport::closeAllModals();
     closeEditor (other, otherProcessor);
 }
+
+// "Save Preset" asks before it overwrites; the answer reaches the editor from
+// the message loop, after the box has closed, and a host may close the editor
+// (or delete the whole plug-in) in between, or while the box is still open.
+// Whatever is left of the box then would be deleted only by the framework's
+// shutdown, which crashes on it: the editor takes it down itself.
+TEST_F (EditorPresetWindowTest, AnOverwriteAnsweredAsTheEditorClosesIsSavedWhileTheProcessorLives)
+{
+    struct Case
+    {
+        const char* what;
+        bool answerYes;        // before the editor closes; otherwise the box is still open then
+        bool processorGoesToo; // deleted with the editor, before the answer arrives
+        bool saved;
+    };
+    const Case cases[] {
+        { "editor closed right after YES", true, false, true },
+        { "editor and processor deleted right after YES", true, true, false },
+        { "editor closed with the question open", false, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto p = std::make_unique<PavloreCorvanthilAudioProcessor>();
+        const auto file = PanelTest::writePreset (*p, PanelTest::presetFolder().getChildFile ("Mine.pcxq"));
+        juce::MemoryBlock before;
+        ASSERT_TRUE (file.loadFileAsData (before)) << c.what;
+        Access::setActivePresetPath (*p, file.getFullPathName());
+        p->setParameterValue (3, p->getParameterObject (3)->getValue() < 0.5f ? 0.75f : 0.25f);
+
+        auto e = openEditor (*p, { 50, 50 });
+        e->topPanel_->presetMenu_->handleTopMenuResult (Zorvan::Pavlore::Menu::Preset<PavloreCorvanthilAudioProcessor, Editor>::savePresetId);
+        ASSERT_TRUE (waitFor ([] { return PanelTest::openAlert() != nullptr; })) << c.what << ": the question is asked";
+        juce::Component::SafePointer<juce::Component> box (PanelTest::openAlert());
+
+        if (c.answerYes)
+            ASSERT_TRUE (PanelTest::answerAlertWithoutDelivering ("YES")) << c.what;
+
+        // At once, with no message handled in between: an answer given
+        // still waits in the queue.
+        p->editorBeingDeleted (e.get());
+        e.reset();
+        EXPECT_EQ (box, nullptr) << c.what << ": the box went with the editor";
+        if (c.processorGoesToo)
+            p.reset();
+
+        KitTest::pumpFor (200);
+
+        if (c.saved)
+        {
+            // The user confirmed it: the file holds the live values.
+            ASSERT_TRUE (waitFor ([&]
+            {
+                const auto written = BoundedXmlParser::parse (file);
+                return written != nullptr && ! p->isPresetModified (written.get());
+            })) << c.what;
+            EXPECT_EQ (Access::activePresetPath (*p), file.getFullPathName()) << c.what;
+        }
+        else
+        {
+            juce::MemoryBlock after;
+            file.loadFileAsData (after);
+            EXPECT_EQ (after, before) << c.what;
+        }
+
+        EXPECT_EQ (PanelTest::openAlert(), nullptr) << c.what;
+        file.deleteFile();
+    }
+}
+
+TEST_F (EditorPresetWindowTest, ClosingTheEditorTakesItsNoticesAlong)
+{
+    // A preset from a newer version loads with a warning.
+    auto document = processor.createStateXml (true);
+    document->getChildByName ("Properties")->setAttribute ("presetVersion", "2.0");
+    PanelTest::presetFolder().createDirectory();
+    document->writeTo (PanelTest::presetFolder().getChildFile ("Future.pcxq"));
+
+    editor = openEditor (processor, { 50, 50 });
+    list().refreshPresetList();
+    const auto index = list().presetFiles_.indexOf (PanelTest::presetFolder().getChildFile ("Future.pcxq"));
+    ASSERT_GE (index, 0);
+    list().comboBox_->setSelectedItemIndex (index, juce::sendNotificationSync);
+    ASSERT_TRUE (waitFor ([] { return PanelTest::openAlert() != nullptr; })) << "the warning shows";
+    juce::Component::SafePointer<juce::Component> warning (PanelTest::openAlert());
+
+    closeEditor (editor, processor);
+    EXPECT_EQ (warning, nullptr);
+}
 } // namespace

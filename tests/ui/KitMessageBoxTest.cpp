@@ -155,6 +155,42 @@ TEST_F (KitMessageBoxWindow, OkNoticeAnswersZeroAndNoticesWithoutCallbackCloseQu
     }
 }
 
+// A window takes the boxes it opened down with it, so none is left for the
+// framework's shutdown (which crashes deleting one). The callback still comes:
+// with the answer given before, or "NO" for a box never answered.
+TEST_F (KitMessageBoxWindow, OwnedBoxesDeleteTheirBoxesAndTheAnswerStillArrives)
+{
+    struct Case { const char* what; const char* pressedBefore; int answer; };
+    const Case cases[] = { { "answered YES", "YES", 0 }, { "never answered", nullptr, 1 } };
+
+    for (const auto& c : cases)
+    {
+        std::optional<int> answer;
+        juce::Component::SafePointer<juce::Component> box;
+        {
+            Zorvan::OwnedBoxes boxes;
+            box = Zorvan::askYesNo ("Question", "Overwrite?", nullptr, [&] (int result) { answer = result; });
+            ASSERT_NE (box, nullptr) << c.what << ": the framework's own box is a component";
+            EXPECT_EQ (box, openAlert()) << c.what;
+            boxes.add (box);
+
+            if (c.pressedBefore != nullptr)
+            {
+                // What a click on the button does, without the message loop
+                // running on to deliver it.
+                auto* button = buttonOf (*openAlert(), c.pressedBefore);
+                ASSERT_NE (button, nullptr) << c.what;
+                openAlert()->exitModalState (button->getCommandID());
+            }
+        }
+
+        EXPECT_EQ (box, nullptr) << c.what << ": gone with its owner";
+        EXPECT_FALSE (answer.has_value()) << c.what << ": delivered later, from the message loop";
+        ASSERT_TRUE (KitTest::pumpUntil ([&] { return answer.has_value(); })) << c.what;
+        EXPECT_EQ (*answer, c.answer) << c.what;
+    }
+}
+
 TEST (KitMessageBoxText, NoticesCarryTheirExactTexts)
 {
     using namespace Zorvan::NoticeText;

@@ -108,7 +108,23 @@ struct PanelWindow
     ~PanelWindow()
     {
         closeModals();
+        // A box that was answered or closed is deleted by the message loop
+        // only after its callback has run, and a test that failed early may
+        // leave one pending: it runs here, while the panels it calls back
+        // into still exist, instead of being torn down with the framework
+        // when the process ends.
+        KitTest::pumpUntil ([] { return closingWindow() == nullptr; });
         editor.removeFromDesktop();
+    }
+
+    /** A dialog or box window still on the desktop, or nullptr. */
+    static juce::Component* closingWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = dynamic_cast<juce::TopLevelWindow*> (desktop.getComponent (i)))
+                return window;
+        return nullptr;
     }
 
     static void closeModals()
@@ -180,6 +196,63 @@ inline juce::Button* alertButton (juce::AlertWindow& alert, const juce::String& 
         auto* b = dynamic_cast<juce::Button*> (&c);
         return b != nullptr && b->getButtonText() == text;
     }));
+}
+
+/** Answers the open question box with a real click on the named button and
+    waits until the box's callback has run. The box stops being modal at the
+    click, but the framework runs its callback later, from the message loop,
+    and deletes the box only after that: so this waits for the box object to
+    be gone. Callers then wait for the answer's own effect (a file written);
+    an answer whose effect is that nothing happens may be checked at once.
+
+    A click that lands while the window manager still moves the box presses
+    nothing and leaves it modal: it is sent again. */
+inline ::testing::AssertionResult answerAlert (const juce::String& buttonText)
+{
+    if (! KitTest::pumpUntil ([] { return openAlert() != nullptr; }))
+        return ::testing::AssertionFailure() << "no question box opened";
+
+    juce::Component::SafePointer<juce::AlertWindow> box (openAlert());
+
+    for (int attempt = 0; attempt < 3 && box != nullptr && box->isCurrentlyModal(); ++attempt)
+    {
+        if (! KitTest::waitUntilOnScreen (*box))
+            return ::testing::AssertionFailure() << "the question box never came on screen";
+
+        auto* button = alertButton (*box, buttonText);
+        if (button == nullptr)
+            return ::testing::AssertionFailure() << "no " << buttonText << " button";
+
+        // The click's result is not checked: a missed one is sent again.
+        PanelWindow::clickAt (KitTest::screenCentreOf (*button));
+        KitTest::pumpUntil ([&] { return box == nullptr || ! box->isCurrentlyModal(); }, KitTest::eventDeadlineMs / 3);
+    }
+
+    if (box != nullptr && box->isCurrentlyModal())
+        return ::testing::AssertionFailure() << "three clicks on " << buttonText << " left the box open";
+
+    if (! KitTest::pumpUntil ([&] { return box == nullptr; }))
+        return ::testing::AssertionFailure() << "the box was answered but its callback never ran";
+
+    return ::testing::AssertionSuccess();
+}
+
+/** Gives the open question box the named button's answer the way a click
+    on it does (the box leaves the modal state with that button's result),
+    without running the message loop: the box's callback is still queued on
+    return. A real click would let the loop run on and deliver it. */
+inline ::testing::AssertionResult answerAlertWithoutDelivering (const juce::String& buttonText)
+{
+    auto* box = openAlert();
+    if (box == nullptr)
+        return ::testing::AssertionFailure() << "no question box is open";
+
+    auto* button = alertButton (*box, buttonText);
+    if (button == nullptr)
+        return ::testing::AssertionFailure() << "no " << buttonText << " button";
+
+    box->exitModalState (button->getCommandID());
+    return ::testing::AssertionSuccess();
 }
 
 /** Puts a "which" first on PATH that finds no zenity and no kdialog, so the

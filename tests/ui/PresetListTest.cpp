@@ -33,15 +33,19 @@ protected:
         return -1;
     }
 
-    /** Waits for the question box and answers it with a real click. */
-    void answer (const juce::String& buttonText)
+    /** Answers the question box with a real click; its callback has run on
+        return (see answerAlert). */
+    void answer (const juce::String& buttonText) { ASSERT_TRUE (answerAlert (buttonText)); }
+
+    /** Waits until file holds the page's live values: what a confirmed save
+        leaves behind. */
+    bool waitForSaveTo (const juce::File& file)
     {
-        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr; }));
-        ASSERT_TRUE (KitTest::waitUntilOnScreen (*openAlert()));
-        auto* button = alertButton (*openAlert(), buttonText);
-        ASSERT_NE (button, nullptr) << "no " << buttonText << " button";
-        ASSERT_TRUE (window->click (*button));
-        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() == nullptr; }));
+        return KitTest::pumpUntil ([&]
+        {
+            const auto written = BoundedXmlParser::parse (file);
+            return written != nullptr && ! processor().isPresetModified (written.get());
+        });
     }
 };
 
@@ -116,10 +120,10 @@ TEST_F (PresetWindow, SavePresetAnsweredNoKeepsTheBytesAndYesRewritesThem)
 
     window->menu().handleTopMenuResult (1);
     answer ("YES");
+    ASSERT_TRUE (waitForSaveTo (file));
     juce::MemoryBlock afterYes;
     file.loadFileAsData (afterYes);
     EXPECT_NE (afterYes, before);
-    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (file).get()));
 }
 
 TEST_F (PresetWindow, SavePresetWithTheRelativeDefaultPathWritesInsideTheGroupFolder)
@@ -507,30 +511,21 @@ TEST_F (PresetWindow, SaveAsListsExistingPresetsAndOverwritesAPickedOneAfterAski
     });
     ASSERT_NE (saveButton, nullptr);
 
-    const auto answerOverwriteQuestion = [&] (const juce::String& buttonText)
-    {
-        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() != nullptr && openAlert()->isShowing(); }, dialogDeadlineMs))
-            << "the overwrite question is asked";
-        auto* button = alertButton (*openAlert(), buttonText);
-        ASSERT_NE (button, nullptr) << "no " << buttonText << " button";
-        ASSERT_TRUE (window->click (*button));
-        ASSERT_TRUE (KitTest::pumpUntil ([] { return openAlert() == nullptr; }, dialogDeadlineMs));
-    };
-
     // "Cancel" keeps the file and the dialog.
     ASSERT_TRUE (window->click (*saveButton));
-    answerOverwriteQuestion ("Cancel");
+    ASSERT_TRUE (answerAlert ("Cancel")) << "the overwrite question";
     juce::MemoryBlock afterCancel;
     existing.loadFileAsData (afterCancel);
     EXPECT_EQ (afterCancel, before);
     EXPECT_TRUE (dialog->isCurrentlyModal());
 
-    // "Overwrite" saves over it and makes it the page's preset.
+    // "Overwrite" saves over it and makes it the page's preset; the dialog
+    // hands the file over from the message loop, after the box has gone.
     ASSERT_TRUE (window->click (*saveButton));
-    answerOverwriteQuestion ("Overwrite");
+    ASSERT_TRUE (answerAlert ("Overwrite")) << "the overwrite question";
     ASSERT_TRUE (KitTest::pumpUntil ([&] { return Access::activePresetPath (p) == existing.getFullPathName(); },
                                      dialogDeadlineMs));
-    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (existing).get())) << "the file holds the live values";
+    EXPECT_TRUE (waitForSaveTo (existing)) << "the file holds the live values";
     EXPECT_EQ (combo().getText(), "Existing");
 }
 
@@ -551,7 +546,7 @@ TEST_F (PresetWindow, ANameTypedWithoutExtensionAsksBeforeOverwritingThePresetIt
 
     window->menu().saveToChosenFile (presetFolder().getChildFile ("Existing"));
     answer ("YES");
-    EXPECT_FALSE (p.isPresetModified (juce::XmlDocument::parse (existing).get()));
+    ASSERT_TRUE (waitForSaveTo (existing));
     EXPECT_EQ (Access::activePresetPath (p), existing.getFullPathName());
 }
 } // namespace
@@ -648,8 +643,7 @@ TEST_F (PresetWindow, SavePresetAsksOnlyForOurOwnPresetAndOtherwiseOpensTheDialo
         else
         {
             answer ("YES");
-            ASSERT_TRUE (c.written.existsAsFile()) << what;
-            EXPECT_FALSE (p.isPresetModified (BoundedXmlParser::parse (c.written).get())) << what;
+            ASSERT_TRUE (waitForSaveTo (c.written)) << what;
         }
     }
 
