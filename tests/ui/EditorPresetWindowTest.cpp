@@ -237,7 +237,9 @@ TEST_F (EditorPresetWindowTest, AnOverwriteAnsweredAsTheEditorClosesIsSavedWhile
         juce::Component::SafePointer<juce::Component> box (PanelTest::openAlert());
 
         if (c.answerYes)
+        {
             ASSERT_TRUE (PanelTest::answerAlertWithoutDelivering ("YES")) << c.what;
+        }
 
         // At once, with no message handled in between: an answer given
         // still waits in the queue.
