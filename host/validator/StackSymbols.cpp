@@ -1,5 +1,8 @@
 #include "StackSymbols.h"
 
+#include "BinarySymbols.h"
+
+#include <cstring>
 #include <dlfcn.h>
 #include <map>
 
@@ -25,13 +28,56 @@ namespace
 
 namespace
 {
+    /** Whether the loaded binary at path itself defines one of a plug-in
+        format's entry points (VST3 or LV2), wherever it was installed. */
+    bool exportsPluginEntryPoint (const char* path)
+    {
+        void* handle = dlopen (path, RTLD_LAZY | RTLD_NOLOAD);
+        if (handle == nullptr)
+            return false;
+        bool exports = false;
+        for (const char* entry : { "GetPluginFactory", "lv2_descriptor" })
+        {
+            // dlsym also searches the binary's dependencies: check where the symbol lies.
+            Dl_info info {};
+            if (void* symbol = dlsym (handle, entry); symbol != nullptr && dladdr (symbol, &info) != 0
+                && info.dli_fname != nullptr && std::strcmp (info.dli_fname, path) == 0)
+                exports = true;
+        }
+        dlclose (handle);
+        return exports;
+    }
+
     bool isPluginBinary (const char* path)
     {
         static const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+        // Asked once per binary, always after the plug-in has been loaded
+        // (a frame of it is what brings the question).
+        static std::map<juce::String, bool> known;
+        const auto name = juce::String::fromUTF8 (path);
+        if (const auto found = known.find (name); found != known.end())
+            return found->second;
+
         // The program's own path is as it was started, possibly relative.
-        const auto binary = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path)).getFullPathName();
-        return binary != self && ! binary.startsWith ("/lib/") && ! binary.startsWith ("/lib64/")
-            && ! binary.startsWith ("/usr/lib/") && ! binary.startsWith ("/usr/lib64/");
+        const auto binary = juce::File::getCurrentWorkingDirectory().getChildFile (name).getFullPathName();
+        // A package installs the plug-in under /usr/lib, among the system's
+        // libraries: its entry point tells it apart. A library of its own
+        // that it loads from elsewhere counts as the plug-in too.
+        const bool plugin = binary != self
+                         && (exportsPluginEntryPoint (path)
+                             || (! binary.startsWith ("/lib/") && ! binary.startsWith ("/lib64/")
+                                 && ! binary.startsWith ("/usr/lib/") && ! binary.startsWith ("/usr/lib64/")));
+        known[name] = plugin;
+        return plugin;
+    }
+
+    bool isStrippedBinary (const char* path)
+    {
+        static std::map<juce::String, bool> known;
+        const auto name = juce::String::fromUTF8 (path);
+        if (const auto found = known.find (name); found != known.end())
+            return found->second;
+        return known[name] = BinarySymbols::isStripped (juce::File::getCurrentWorkingDirectory().getChildFile (name));
     }
 
     juce::StringArray namesOf (void* const* frames, int numFrames, bool pluginOnly)
@@ -88,4 +134,17 @@ bool StackSymbols::passesThroughPlugin (void* const* frames, int numFrames)
             return true;
     }
     return false;
+}
+
+juce::StringArray StackSymbols::strippedPluginBinaries (void* const* frames, int numFrames)
+{
+    juce::StringArray stripped;
+    for (int i = 0; i < numFrames; ++i)
+    {
+        Dl_info info {};
+        if (dladdr (frames[i], &info) != 0 && info.dli_fname != nullptr && isPluginBinary (info.dli_fname)
+            && isStrippedBinary (info.dli_fname))
+            stripped.addIfNotAlreadyThere (juce::String::fromUTF8 (info.dli_fname));
+    }
+    return stripped;
 }

@@ -15,7 +15,12 @@ public:
         a frame of it without a name is "??". */
     static juce::StringArray describePlugin (void* const* frames, int numFrames);
 
-    /** Whether any frame lies in a loaded binary other than this program and
-        the system's libraries: the plug-in under test. */
+    /** Whether any frame lies in the plug-in under test: a loaded binary that
+        exports a plug-in entry point, wherever it lies, or any other binary
+        than this program and the system's libraries. */
     static bool passesThroughPlugin (void* const* frames, int numFrames);
+
+    /** The binaries of the plug-in under test among the frames that are
+        stripped (see BinarySymbols): their frames cannot be named. */
+    static juce::StringArray strippedPluginBinaries (void* const* frames, int numFrames);
 };

@@ -606,7 +606,7 @@ void ValidationChecks::allocations (Context& context)
     auto& report = context.report;
     if (! AllocationCounter::isAvailable())
     {
-        report.note (check, "skipped: allocations cannot be counted in this build");
+        report.notJudged (check, "allocations cannot be counted in this build (the sanitizer's allocator is not ours to count)");
         return;
     }
 
@@ -666,16 +666,29 @@ void ValidationChecks::allocations (Context& context)
 
     std::map<juce::String, long> known;
     long hostAllocations = 0;
+    // Allocations under a stripped plug-in binary: no frame there has a name,
+    // so the wrapper's own cannot be told from the plug-in's.
+    long unnamed = 0;
+    int blocksUnnamed = 0;
+    juce::StringArray strippedBinaries;
     for (const auto& finding : findings)
     {
         long unexplained = finding.count - (long) finding.stacks.size();
         juce::StringArray unexplainedStacks;
+        bool blockUnnamed = false;
         for (const auto& stack : finding.stacks)
         {
             // The hosting side of this program is not the plug-in under test.
             if (! StackSymbols::passesThroughPlugin (stack.frames, stack.numFrames))
             {
                 ++hostAllocations;
+                continue;
+            }
+            if (const auto stripped = StackSymbols::strippedPluginBinaries (stack.frames, stack.numFrames); ! stripped.isEmpty())
+            {
+                ++unnamed;
+                blockUnnamed = true;
+                strippedBinaries.mergeArray (stripped);
                 continue;
             }
             const auto pluginFrames = StackSymbols::describePlugin (stack.frames, stack.numFrames);
@@ -704,6 +717,7 @@ void ValidationChecks::allocations (Context& context)
             unexplainedStacks.add (callers.joinIntoString (" <- "));
         }
 
+        blocksUnnamed += blockUnnamed ? 1 : 0;
         if (unexplained > 0)
             report.fail (check, juce::String (unexplained) + " allocation(s) on the audio thread in block " + juce::String (finding.block)
                                 + " of " + juce::String (finding.size) + " samples (prepared " + juce::String (preparedSize) + ")"
@@ -715,5 +729,17 @@ void ValidationChecks::allocations (Context& context)
     for (const auto& [explanation, count] : known)
         report.note (check, "known framework fault, " + juce::String (count) + " block(s): " + explanation);
     instance->releaseResources();
-    report.note (check, juce::String ((int) sizes.size()) + " blocks of 1 to " + juce::String (preparedSize) + " samples counted");
+
+    const auto blocks = juce::String ((int) sizes.size()) + " blocks of 1 to " + juce::String (preparedSize) + " samples";
+    if (unnamed == 0)
+    {
+        report.note (check, blocks + " counted");
+        return;
+    }
+    report.notJudged (check, juce::String (unnamed) + " allocation(s) on the audio thread, in " + juce::String (blocksUnnamed)
+                             + " of " + blocks + ", passed through " + strippedBinaries.joinIntoString (", ")
+                             + ", which is stripped (no symbol table, no debug information, as packages ship it): "
+                               "without function names the framework wrapper's known per-block allocations cannot be "
+                               "told apart from the plug-in's own, so none of them was excused or blamed. "
+                               "Validate an unstripped build of the same source to judge them.");
 }

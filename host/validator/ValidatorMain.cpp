@@ -81,7 +81,7 @@ int main (int argc, char* argv[])
 
         std::cout << report.text() << std::endl;
         failures = report.numFailures();
-        std::cout << (failures == 0 ? "PASS" : "FAIL: " + juce::String (failures) + " failure(s)") << std::endl;
+        std::cout << report.summary() << std::endl;
     }
     return failures == 0 ? 0 : 1;
 }
