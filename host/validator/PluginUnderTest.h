@@ -20,6 +20,9 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize, juce::String& error);
 
 private:
+    /** Whether an instance of the plug-in found runs the binary inside this bundle. */
+    bool isLoadedFrom (const juce::File& bundle, juce::String& error);
+
     juce::AudioPluginFormatManager formats;
     juce::PluginDescription found;
 };

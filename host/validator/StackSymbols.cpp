@@ -1,8 +1,8 @@
 #include "StackSymbols.h"
 
 #include "BinarySymbols.h"
+#include "LoadedPluginBinaries.h"
 
-#include <cstring>
 #include <dlfcn.h>
 #include <map>
 
@@ -28,26 +28,6 @@ namespace
 
 namespace
 {
-    /** Whether the loaded binary at path itself defines one of a plug-in
-        format's entry points (VST3 or LV2), wherever it was installed. */
-    bool exportsPluginEntryPoint (const char* path)
-    {
-        void* handle = dlopen (path, RTLD_LAZY | RTLD_NOLOAD);
-        if (handle == nullptr)
-            return false;
-        bool exports = false;
-        for (const char* entry : { "GetPluginFactory", "lv2_descriptor" })
-        {
-            // dlsym also searches the binary's dependencies: check where the symbol lies.
-            Dl_info info {};
-            if (void* symbol = dlsym (handle, entry); symbol != nullptr && dladdr (symbol, &info) != 0
-                && info.dli_fname != nullptr && std::strcmp (info.dli_fname, path) == 0)
-                exports = true;
-        }
-        dlclose (handle);
-        return exports;
-    }
-
     bool isPluginBinary (const char* path)
     {
         static const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
@@ -64,7 +44,7 @@ namespace
         // libraries: its entry point tells it apart. A library of its own
         // that it loads from elsewhere counts as the plug-in too.
         const bool plugin = binary != self
-                         && (exportsPluginEntryPoint (path)
+                         && (LoadedPluginBinaries::exportsEntryPoint (path)
                              || (! binary.startsWith ("/lib/") && ! binary.startsWith ("/lib64/")
                                  && ! binary.startsWith ("/usr/lib/") && ! binary.startsWith ("/usr/lib64/")));
         known[name] = plugin;

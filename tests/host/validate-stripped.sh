@@ -33,13 +33,14 @@ copy() {
 }
 package_strip=(--remove-section=.comment --remove-section=.note --strip-unneeded)
 
+runner=(bash "$here/validate.sh")
 # expect WHAT FAULT STATUS LAST-LINE-REGEX TEXT VALIDATE-ARGS...: runs the
 # validator with the probe's fault set and wants the exit status, the last
 # line and a text in the output. With "ran-all" as TEXT every check must have run.
 expect() {
   local what="$1" fault="$2" want_status="$3" want_last="$4" want_text="$5" output status check wrong=""
   shift 5
-  output="$(CORVANTHIL_PROBE_FAULT="$fault" bash "$here/validate.sh" "$validator" "$@" 2>&1)"
+  output="$(CORVANTHIL_PROBE_FAULT="$fault" "${runner[@]}" "$validator" "$@" 2>&1)"
   status=$?
   # Under the sanitizers the validator cannot count allocations at all.
   if grep -qF "allocations cannot be counted in this build" <<<"$output"; then
@@ -121,6 +122,18 @@ else
     "$installed/$(basename "$vst3")" --only allocations
   validator="$built_validator"
 fi
+
+# An LV2 bundle where hosts look by default (the package's lies in
+# /usr/lib/lv2; ~/.lv2 is read first) was known before the validator loaded
+# it: still found there. A copy elsewhere is refused while that one would be
+# loaded in its place.
+mkdir -p "$work/home/.lv2"
+cp -R "$work/stripped/$(basename "$lv2")" "$work/home/.lv2/"
+runner=(env HOME="$work/home" bash "$here/../../scripts/with-display.sh" --private)
+expect "stripped LV2 where hosts look: found, not judged" "" 0 "$pass_not_judged" "$why_not_judged" \
+  "$work/home/.lv2/$(basename "$lv2")" --only allocations
+expect "LV2 copy shadowed by the one where hosts look: refused" "" 2 "checks: .*" \
+  "another copy of the same plug-in lies where hosts look first" "$work/stripped/$(basename "$lv2")" --only description
 
 [ "$failures" -eq 0 ] && echo PASS
 exit "$failures"
