@@ -8,10 +8,12 @@
 /** Whether a binary still carries what names the functions inside it.
 
     Packages ship their binaries stripped: the symbol table and the debug
-    information are gone, and only the dynamic symbols that other binaries
-    link against stay. A plug-in built with hidden visibility exports nothing
-    but its entry points, so no frame of its own code can be named, and code
-    of the framework compiled into it cannot be told from the plug-in's own. */
+    information are gone, and only the dynamic symbols stay. A plug-in built
+    with hidden visibility exports its entry points, its embedded resources
+    and the standard library's templates it instantiated (which its own code
+    calls as much as the framework does), so none of its own functions and
+    none of the framework's can be named, nor told apart. Its unwind tables
+    stay too: they give where each function begins and ends, not whose it is. */
 class BinarySymbols
 {
 public:
