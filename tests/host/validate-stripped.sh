@@ -5,6 +5,8 @@
 # binary, instead of blaming the plug-in for the framework wrapper's own or
 # passing them. A binary that keeps its symbol table is judged in full, also
 # where a package installs it, among the system's libraries under /usr/lib.
+# An installed LV2 bundle lies where hosts look by default: it is found there,
+# and a copy elsewhere that it would stand in for is refused.
 # usage: validate-stripped.sh VALIDATOR PLUGIN.vst3 PLUGIN.lv2 PROBE.vst3
 set -uo pipefail
 validator="$1"
