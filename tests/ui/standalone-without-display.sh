@@ -39,13 +39,22 @@ expect_refusal() {
   [ ! -e "$HOME/.config" ] || fail "$what: wrote settings: $(find "$HOME/.config")"
 }
 
-# With DISPLAY unset the framework tries the first local display. A test
-# display of another test may hold that number just now; the case is then
-# left out rather than opening a window on it.
-if timeout 5 xdpyinfo -display :0 >/dev/null 2>&1; then
+# With DISPLAY unset the framework tries the first local display, which on a
+# desktop, or in another test's private display, is real. Where the system
+# allows, the run gets a network namespace (no abstract sockets) with an empty
+# socket folder, so no local display answers; where one still does, the case
+# is left out rather than opening a window on it.
+isolate=()
+for prefix in "unshare --mount --net" "unshare --map-root-user --mount --net"; do
+  if $prefix true 2>/dev/null; then
+    isolate=($prefix sh -c '[ ! -d /tmp/.X11-unix ] || mount -t tmpfs none /tmp/.X11-unix; exec "$@"' isolate)
+    break
+  fi
+done
+if "${isolate[@]}" timeout 5 xdpyinfo -display :0 >/dev/null 2>&1; then
   echo "note: display :0 answers here, so the run without DISPLAY is not tried"
 else
-  expect_refusal "without DISPLAY" '":0.0" (DISPLAY is not set)' -u DISPLAY
+  expect_refusal "without DISPLAY" '":0.0" (DISPLAY is not set)' "${isolate[@]}" env -u DISPLAY
 fi
 
 # A display that nobody serves: a number with neither socket nor lock file.
