@@ -386,6 +386,10 @@ void PavloreCorvanthilAudioProcessorEditor::timerCallback()
 
     if (processor.needsModifiedCheck.exchange (false))
         topPanel_->presetList_->updateModifiedMark();
+
+    // Only once the window is on screen: a box needs it to stand over.
+    if (isShowing() && processor.needsFailureNotice.exchange (false))
+        topPanel_->presetMenu_->showKeptFailure();
 }
 
 void PavloreCorvanthilAudioProcessorEditor::refreshControls()

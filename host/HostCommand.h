@@ -6,7 +6,7 @@
     line was refused and nothing else in here is meaningful. */
 struct HostCommand
 {
-    enum class Kind { help, describe, render };
+    enum class Kind { help, version, describe, render };
 
     Kind kind = Kind::help;
     RenderOptions render;

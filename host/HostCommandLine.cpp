@@ -1,6 +1,7 @@
 #include "HostCommandLine.h"
 
 #include "ChannelLayout.h"
+#include "plugin/ProductInfo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -95,6 +96,7 @@ juce::String HostCommandLine::usage()
     return "Usage: corvanthil-host describe\n"
            "  or:  corvanthil-host render IN|demo OUT.wav [options]\n"
            "  or:  corvanthil-host --help\n"
+           "  or:  corvanthil-host --version\n"
            "Plays an audio file through the Pavlore Corvanthil harmonizer (render), or lists\n"
            "its parameters with every choice and range (describe).\n"
            "\n"
@@ -141,7 +143,15 @@ juce::String HostCommandLine::usage()
            "every parameter (key=0.5 is F#, key=1 is B), which for the number parameters is also\n"
            "their plain value; for a choice, a whole number from 2 up, the index of the choice\n"
            "counted from 0 (key=2 is D, harmony1Note=12 is +5th; name the first two by their\n"
-           "texts).\n";
+           "texts).\n"
+           "\n"
+           "  -h, --help     display this help and exit\n"
+           "      --version  output version information and exit\n";
+}
+
+juce::String HostCommandLine::versionLine()
+{
+    return "corvanthil-host " + Zorvan::ProductInfo::productVersion + "\n";
 }
 
 HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
@@ -152,6 +162,13 @@ HostCommand HostCommandLine::parse (const juce::StringArray& arguments)
     const auto& verb = arguments[0];
     if (verb == "help" || std::any_of (arguments.begin(), arguments.end(), asksForHelp))
         return {};
+    // Help before version wherever each stands, as GNU programs do.
+    if (arguments.contains ("--version"))
+    {
+        HostCommand command;
+        command.kind = HostCommand::Kind::version;
+        return command;
+    }
 
     if (verb == "describe")
     {

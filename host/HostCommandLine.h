@@ -14,6 +14,9 @@ public:
 
     static juce::String usage();
 
+    /** The one line --version prints, as GNU programs print it. */
+    static juce::String versionLine();
+
     /** Strict number readers: the whole text must be the number. */
     static bool parseInteger (const juce::String& text, juce::int64& result);
     static bool parseUnitValue (const juce::String& text, float& result);

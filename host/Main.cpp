@@ -91,6 +91,9 @@ int main (int argc, char* argv[])
         case HostCommand::Kind::help:
             return print (HostCommandLine::usage(), "");
 
+        case HostCommand::Kind::version:
+            return print (HostCommandLine::versionLine(), "");
+
         case HostCommand::Kind::describe:
             return print (PluginDescriber::describe (makePlugin), "");
 

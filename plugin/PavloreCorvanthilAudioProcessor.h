@@ -157,11 +157,16 @@ public:
     std::atomic<bool> needsModifiedCheck { false };
     std::atomic<bool> needsControlRefresh { false };
     std::atomic<bool> needsPresetRefresh { false };
+    // Failures of the editor's work that finished after it closed (a preset
+    // save answered as it went), for the next editor to show.
+    std::atomic<bool> needsFailureNotice { false };
+    juce::StringArray keptFailures;
 
     const juce::String presetExtension;
 
-    /** Guards the preset path texts and the whole of a state save or restore
-        of the program table. Never held while calling into a parameter. */
+    /** Guards the preset path texts, the kept failures and the whole of a
+        state save or restore of the program table. Never held while calling
+        into a parameter. */
     juce::CriticalSection programLock;
 
 private:

@@ -115,8 +115,12 @@ public:
         Returns whether the file was written. */
     bool savePresetToFile (const juce::String& path)
     {
-        if (! writePresetFile (processor, path, this, &boxes_))
+        const auto failure = writePresetFile (processor, path);
+        if (failure.isNotEmpty())
+        {
+            showFailure (failure);
             return false;
+        }
 
         if (refreshList)
         {
@@ -127,30 +131,30 @@ public:
     }
 
     /** The part of a save that needs only the processor: writes its active
-        page to path and makes that the page's preset, or reports the failed
-        write in a notice placed over noticeOwner (may be nullptr). An editor
-        opened later shows the result from the processor. The notice goes to
-        boxes when they are given. */
-    static bool writePresetFile (ProcessorType& p, const juce::String& path, juce::Component* noticeOwner,
-                                 OwnedBoxes* boxes)
+        page to path and makes that the page's preset. Returns what to tell
+        the user when the write failed, empty when it was written. An editor
+        opened later shows the result from the processor. */
+    static juce::String writePresetFile (ProcessorType& p, const juce::String& path)
     {
         const auto document = Access::createPresetXml (p);
         const auto target = Access::resolve (path);
 
         target.getParentDirectory().createDirectory();
         if (document == nullptr || ! document->writeTo (target))
-        {
-            auto* notice = Zorvan::showOkNotice (NoticeText::productDisplayName,
-                                                 "The preset could not be saved to\n" + target.getFullPathName(),
-                                                 noticeOwner, {}, (int) juce::MessageBoxIconType::WarningIcon);
-            if (boxes != nullptr)
-                boxes->add (notice);
-            return false;
-        }
+            return "The preset could not be saved to\n" + target.getFullPathName();
 
         Access::setActivePresetPath (p, path);
         Access::raiseModifiedCheck (p);
-        return true;
+        return {};
+    }
+
+    /** Shows, in a box of this menu, a failure that was kept for the next
+        editor because none was open to show it. */
+    void showKeptFailure()
+    {
+        const auto failure = Access::takeKeptFailure (processor);
+        if (failure.isNotEmpty())
+            showFailure (failure);
     }
 
     /** What "Save Preset As..." does with the file chosen in its dialog: an
@@ -247,6 +251,12 @@ private:
             chooseFileAndSavePreset();
     }
 
+    void showFailure (const juce::String& failure)
+    {
+        boxes_.add (Zorvan::showOkNotice (NoticeText::productDisplayName, failure, this, {},
+                                          (int) juce::MessageBoxIconType::WarningIcon));
+    }
+
     /** Asks before a preset is overwritten and saves to path on "YES".
 
         The answer arrives from the message loop after the box has closed:
@@ -255,7 +265,12 @@ private:
         while the processor lives (it holds all a preset is); once the
         processor is gone there is nothing left to save, and the answer does
         nothing. A question still open when the menu goes is taken down with
-        it, unanswered, which reads as "NO". */
+        it, unanswered, which reads as "NO".
+
+        A write that fails with no menu left gets no box: nothing would own
+        it, and the host may unload the plug-in while it is still up. It goes
+        to the log (the host's standard error), and the processor keeps it
+        for the next editor, which shows it in a box of its own. */
     void askThenSave (const juce::String& presetName, const juce::String& path)
     {
         juce::Component::SafePointer<Preset> safeThis (this);
@@ -269,8 +284,16 @@ private:
                                                     if (safeThis != nullptr)
                                                         safeThis->savePresetToFile (path);
                                                     else if (auto* p = weakProcessor.get())
-                                                        writePresetFile (*p, path, nullptr, nullptr);
+                                                        keepFailureForNextEditor (*p, writePresetFile (*p, path));
                                                 }));
+    }
+
+    static void keepFailureForNextEditor (ProcessorType& p, const juce::String& failure)
+    {
+        if (failure.isEmpty())
+            return;
+        juce::Logger::writeToLog (juce::String (NoticeText::productDisplayName) + ": " + failure.replace ("\n", " "));
+        Access::keepFailure (p, failure);
     }
 
     void chooseFileAndSavePreset()

@@ -43,6 +43,27 @@ struct ProgramAccess
     static float uiScale (ProcessorType& p) { return p.uiScale.load(); }
     static juce::String presetExtension (ProcessorType& p) { return p.presetExtension; }
 
+    /** Keeps a failure the user has not been shown for the next editor, and
+        raises the flag that editor's timer takes. Failures kept before one
+        is shown are all shown, oldest first. */
+    static void keepFailure (ProcessorType& p, const juce::String& failure)
+    {
+        {
+            const juce::ScopedLock lock (p.programLock);
+            p.keptFailures.add (failure);
+        }
+        p.needsFailureNotice = true;
+    }
+
+    /** The kept failures as one text, and none kept any more. */
+    static juce::String takeKeptFailure (ProcessorType& p)
+    {
+        const juce::ScopedLock lock (p.programLock);
+        const auto text = p.keptFailures.joinIntoString ("\n\n");
+        p.keptFailures.clear();
+        return text;
+    }
+
     /** The file a stored preset path stands for. */
     static juce::File resolve (const juce::String& path) { return ProcessorType::resolvePresetPath (path); }
 

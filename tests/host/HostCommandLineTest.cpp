@@ -139,3 +139,22 @@ TEST (HostCommandLine, HelpWinsWhereverItIsAsked)
     }
     EXPECT_TRUE (HostCommandLine::usage().contains ("key=D")) << "the usage says how a value is read";
 }
+
+TEST (HostCommandLine, VersionAnswersWhereverItIsAskedUnlessHelpIsToo)
+{
+    struct Case { const char* line; HostCommand::Kind kind; };
+    const Case cases[] = {
+        { "--version",                          HostCommand::Kind::version },
+        { "describe --version",                 HostCommand::Kind::version },
+        { "render in.wav out.wav --version",    HostCommand::Kind::version },
+        { "--version --help",                   HostCommand::Kind::help },
+        { "--version -h",                       HostCommand::Kind::help },
+    };
+    for (const auto& c : cases)
+    {
+        const auto command = parseLine (c.line);
+        EXPECT_TRUE (command.error.isEmpty()) << c.line << ": " << command.error;
+        EXPECT_EQ (command.kind, c.kind) << c.line;
+    }
+    EXPECT_EQ (HostCommandLine::versionLine(), "corvanthil-host " CORVANTHIL_VERSION "\n");
+}

@@ -273,6 +273,47 @@ TEST_F (EditorPresetWindowTest, AnOverwriteAnsweredAsTheEditorClosesIsSavedWhile
     }
 }
 
+// When that late write fails there is no window left to own a notice, and a
+// box of nobody's could still be up when the host unloads the plug-in. The
+// failure goes to the log and waits in the processor; the next editor shows it
+// once, in a box that goes with that editor.
+TEST_F (EditorPresetWindowTest, ASaveThatFailsAfterTheEditorClosedIsShownByTheNextEditorOnly)
+{
+    const auto file = PanelTest::writePreset (processor, PanelTest::presetFolder().getChildFile ("Mine.pcxq"));
+    Access::setActivePresetPath (processor, file.getFullPathName());
+
+    editor = openEditor (processor, { 50, 50 });
+    editor->topPanel_->presetMenu_->handleTopMenuResult (Zorvan::Pavlore::Menu::Preset<PavloreCorvanthilAudioProcessor, Editor>::savePresetId);
+    ASSERT_TRUE (waitFor ([] { return PanelTest::openAlert() != nullptr; })) << "the question is asked";
+
+    // Meanwhile a folder with a file in it takes the preset's place: no write
+    // can replace it.
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (file.getChildFile ("in the way").create());
+
+    ASSERT_TRUE (PanelTest::answerAlertWithoutDelivering ("YES"));
+    testing::internal::CaptureStderr();
+    closeEditor (editor, processor);
+    KitTest::pumpFor (200);
+    const auto log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "no box without its window";
+    EXPECT_NE (log.find ("could not be saved to " + file.getFullPathName().toStdString()), std::string::npos) << log;
+
+    editor = openEditor (processor, { 50, 50 });
+    ASSERT_TRUE (waitFor ([] { return PanelTest::openAlert() != nullptr; })) << "the next editor tells the user";
+    juce::Component::SafePointer<juce::Component> notice (PanelTest::openAlert());
+    EXPECT_TRUE (PanelTest::openAlert()->getDescription().contains (file.getFullPathName()))
+        << PanelTest::openAlert()->getDescription();
+
+    closeEditor (editor, processor);
+    EXPECT_EQ (notice, nullptr) << "the notice goes with the editor that showed it";
+
+    editor = openEditor (processor, { 50, 50 });
+    KitTest::pumpFor (300);
+    EXPECT_EQ (PanelTest::openAlert(), nullptr) << "shown once";
+}
+
 TEST_F (EditorPresetWindowTest, ClosingTheEditorTakesItsNoticesAlong)
 {
     // A preset from a newer version loads with a warning.
