@@ -1,18 +1,135 @@
 #!/usr/bin/env bash
-# Builds Release, makes the Debian package (build/release/package/) and
-# installs it with apt, through sudo when not run as root. dpkg records every
-# file it puts on the machine; `sudo apt-get remove pavlore-corvanthil` takes
-# them away again and nothing else.
+# Installs or removes the Debian package pavlore-corvanthil, through sudo when
+# not run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh" Release
-out="$root/build/release/package"
-rm -rf "$out"
-(cd "$root/build/release" && cpack -G DEB -B "$out" >/dev/null)
-packages=("$out"/pavlore-corvanthil_*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "install.sh: cpack made no package" >&2; exit 1; }
+name=pavlore-corvanthil
+
+usage() {
+  cat <<'TEXT'
+Usage: bash scripts/install.sh [--uninstall | --help]
+
+With no option: builds Release, makes the Debian package pavlore-corvanthil
+(build/release/package/) and installs it with apt-get, through sudo when not
+run as root. dpkg records every file it puts on the machine.
+
+  --uninstall   remove the package with apt-get
+  -h, --help    show this help and exit
+
+Either way, what the install script of earlier versions put in your home
+folder (~/.vst3, ~/.lv2, ~/.local/bin, the menu entry) and in /opt/Zorvan is
+taken away too: its unchanged copies, the folders they leave empty and its
+manifests. A copy changed since is kept as NAME.earlier-install and named, and
+so is a file of yours inside those folders. Presets and settings in
+~/Documents/Zorvan are never touched.
+
+Another apt or dpkg run holding the package lock is waited for (5 minutes).
+A newer version already installed is left as it is.
+TEXT
+}
+
+mode=install
+if [ $# -gt 1 ]; then usage >&2; exit 2; fi
+case "${1:-}" in
+  "") ;;
+  --uninstall) mode=uninstall ;;
+  -h|--help) usage; exit 0 ;;
+  *) echo "install.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
+esac
+
+# Root's commands go through sudo; checked before minutes of building.
 sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null; then
+    echo "install.sh: installing a package needs root, and sudo is not installed." >&2
+    echo "install.sh: run it as root (su -c 'bash scripts/install.sh'), or install sudo, allow yourself to use it, and run it again." >&2
+    exit 1
+  fi
+  if ! sudo -v; then
+    echo "install.sh: sudo did not let you in: run it as root, or as a user sudo allows." >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
+
+# The earlier script's per-user copies are in the home of the user who ran it,
+# also when this runs through sudo. CORVANTHIL_HOME and CORVANTHIL_SHARED_ROOT
+# point both elsewhere (the tests' throwaway folders).
+home="${CORVANTHIL_HOME:-}"
+if [ -z "$home" ]; then
+  home="$HOME"
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
+    home="$(getent passwd "$SUDO_USER" | cut -d: -f6)"
+  fi
+fi
+shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
+lock_timeout="${CORVANTHIL_LOCK_TIMEOUT:-300}"
+
+# apt_run ARGS...: apt-get through sudo, waiting for a lock held by another
+# apt or dpkg run; when the wait ends, says who held it.
+apt_run() {
+  local log status
+  log="$(mktemp)"
+  set +e
+  { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_timeout" "$@" \
+      2>&1 1>&3 3>&- | tee "$log" >&2; } 3>&1
+  status="${PIPESTATUS[0]}"
+  set -e
+  if [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log"; then
+    local holder
+    holder="$(grep -o 'held by process [0-9]* ([^)]*)' "$log" | tail -n 1)"
+    echo "install.sh: apt's lock was still ${holder:-held by another apt or dpkg run} after $lock_timeout seconds." >&2
+    echo "install.sh: nothing was changed; run it again when that has finished." >&2
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
+# package_state: dpkg's state of the package and its version ("installed
+# 1.0.0"); "not-installed" when dpkg has never heard of it.
+package_state() {
+  dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null || echo not-installed
+}
+
+# earlier_install: what the earlier install script left. The shared part
+# needs root unless its folder is the user's own.
+earlier_install() {
+  local shared_cmd=() status=0
+  sh "$root/packaging/earlier-install.sh" home "$home" || status=1
+  if [ -e "$shared/Zorvan" ] && [ ! -w "$shared/Zorvan" ]; then shared_cmd=("${sudo_cmd[@]}"); fi
+  "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=1
+  return "$status"
+}
+
+if [ "$mode" = uninstall ]; then
+  case "$(package_state)" in
+    not-installed*|config-files*) echo "The package $name is not installed." ;;
+    *) apt_run remove -y -qq "$name"; echo "Removed the package $name." ;;
+  esac
+  earlier_install
+  exit 0
+fi
+
+# CORVANTHIL_PACKAGE: install this package file and build nothing.
+package="${CORVANTHIL_PACKAGE:-}"
+if [ -z "$package" ]; then
+  bash "$root/scripts/build.sh" Release
+  out="$root/build/release/package"
+  rm -rf "$out"
+  (cd "$root/build/release" && cpack -G DEB -B "$out" >/dev/null)
+  packages=("$out"/"$name"_*.deb)
+  [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "install.sh: cpack made no package" >&2; exit 1; }
+  package="${packages[0]}"
+fi
+built="$(dpkg-deb --field "$package" Version)"
+read -r state installed < <(package_state) || true
+if [ "$state" = installed ] && dpkg --compare-versions "$installed" gt "$built"; then
+  echo "install.sh: $name $installed is installed, and the one built here ($built) is older; nothing was changed." >&2
+  echo "install.sh: to go back to $built, remove the installed one first (bash scripts/install.sh --uninstall)." >&2
+  exit 1
+fi
 # --reinstall: a rebuild of the same version replaces the installed files too.
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "${packages[0]}"
-echo "Installed ${packages[0]##*/}"
+# The package's own preinst takes away the earlier script's files in /opt.
+apt_run install -y -qq --reinstall "$package"
+echo "Installed ${package##*/}"
+earlier_install
