@@ -65,21 +65,34 @@ fi
 shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
 lock_timeout="${CORVANTHIL_LOCK_TIMEOUT:-300}"
 
-# apt_run ARGS...: apt-get through sudo, waiting for a lock held by another
-# apt or dpkg run; when the wait ends, says who held it.
+# lock_holder FILE: "process PID (NAME)" for whoever holds a lock on FILE, as
+# /proc/locks shows it (apt and dpkg lock with fcntl; readable by anyone).
+lock_holder() {
+  local inode pid
+  inode="$(stat -c %i -- "$1" 2>/dev/null)" || return 1
+  pid="$(awk -v inode="$inode" '$2 != "->" { n = split($6, id, ":"); if (id[n] == inode) { print $5; exit } }' /proc/locks 2>/dev/null)"
+  [ -n "$pid" ] || return 1
+  echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "ended since"))"
+}
+
+# apt_run ARGS...: apt-get through sudo, waiting for the package lock while
+# another apt or dpkg run holds it; when the wait ends, says who holds it.
 apt_run() {
-  local log status
+  local log status holder lock=/var/lib/dpkg/lock-frontend
+  if holder="$(lock_holder "$lock")"; then
+    echo "install.sh: $holder holds $lock; waiting up to $lock_timeout seconds for it." >&2
+  fi
   log="$(mktemp)"
   set +e
   { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_timeout" "$@" \
       2>&1 1>&3 3>&- | tee "$log" >&2; } 3>&1
   status="${PIPESTATUS[0]}"
   set -e
-  if [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log"; then
-    local holder
-    holder="$(grep -o 'held by process [0-9]* ([^)]*)' "$log" | tail -n 1)"
-    echo "install.sh: apt's lock was still ${holder:-held by another apt or dpkg run} after $lock_timeout seconds." >&2
-    echo "install.sh: nothing was changed; run it again when that has finished." >&2
+  if [ "$status" -ne 0 ] && grep -q -e 'Unable to acquire the dpkg' -e 'Could not get lock' "$log"; then
+    lock="$(sed -n 's/.*dpkg frontend lock (\(.*\)), is another process.*/\1/p; s/.*Could not get lock \(.*\)\. It is held.*/\1/p' "$log" | head -n 1)"
+    holder="$(lock_holder "${lock:-/var/lib/dpkg/lock-frontend}")" || holder="another apt or dpkg run"
+    echo "install.sh: after $lock_timeout seconds, $holder still holds ${lock:-the package lock}." >&2
+    echo "install.sh: nothing was installed or removed; run it again when that has finished." >&2
   fi
   rm -f "$log"
   return "$status"

@@ -9,7 +9,8 @@
 #   - --uninstall removes the package with apt-get through sudo, and takes
 #     away what the earlier install script left in the home and shared roots;
 #   - apt-get waits for its lock (DPkg::Lock::Timeout) and, when the wait
-#     ends, the script says which process holds it;
+#     ends with apt's own message, the script says which process holds the
+#     lock (a real one, held here with fcntl as apt and dpkg do);
 #   - a newer version installed is named and left as it is: apt-get is never
 #     called;
 #   - a package installs with apt-get, and the earlier script's leftovers go.
@@ -17,7 +18,8 @@
 set -euo pipefail
 source_dir="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+holder=""
+trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 name=pavlore-corvanthil
@@ -42,7 +44,7 @@ exec "$@"
 STUB
 stub apt-get <<'STUB'
 if [ "${STUB_APT:-ok}" = lock ]; then
-  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
+  echo "E: Unable to acquire the dpkg frontend lock ($STUB_LOCK), is another process using it?" >&2
   exit 100
 fi
 STUB
@@ -171,12 +173,20 @@ grep -q "is not installed" "$work/out" || fail "--uninstall did not say the pack
 earlier_gone "--uninstall with nothing installed"
 
 # ---- installing a package made elsewhere ------------------------------------------------
-# Another apt run holds the lock until the wait ends.
+# Another program holds the package lock (as apt and dpkg do, with fcntl)
+# until apt-get's wait ends; the script finds who it is.
 lay_out_earlier
-CORVANTHIL_PACKAGE="$package" CORVANTHIL_LOCK_TIMEOUT=7 STUB_APT=lock run_install "$with_sudo"
+python3 -c 'import fcntl, sys, time
+lock = open(sys.argv[1], "w"); fcntl.lockf(lock, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close(); time.sleep(120)' "$work/lock-frontend" "$work/locked" &
+holder=$!
+for _ in $(seq 100); do [ -e "$work/locked" ] || sleep 0.1; done
+CORVANTHIL_PACKAGE="$package" CORVANTHIL_LOCK_TIMEOUT=7 STUB_APT=lock STUB_LOCK="$work/lock-frontend" run_install "$with_sudo"
+kill "$holder"
+holder=""
 [ "$status" -ne 0 ] || fail "install reported success with apt's lock held"
 grep -q "apt-get -o DPkg::Lock::Timeout=7 install" "$work/calls" || { cat "$work/calls"; fail "apt-get was not told to wait for its lock"; }
-grep -q "still held by process 4242 (unattended-upgr) after 7 seconds" "$work/err" \
+grep -qF "after 7 seconds, process $holder (python3) still holds $work/lock-frontend" "$work/err" \
   || { cat "$work/err"; fail "install did not say what holds apt's lock"; }
 [ -f "$work/home/.local/bin/corvanthil-host" ] || fail "install with apt's lock held took the earlier install away"
 
