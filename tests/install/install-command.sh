@@ -183,10 +183,10 @@ holder=$!
 for _ in $(seq 100); do [ -e "$work/locked" ] || sleep 0.1; done
 CORVANTHIL_PACKAGE="$package" CORVANTHIL_LOCK_TIMEOUT=7 STUB_APT=lock STUB_LOCK="$work/lock-frontend" run_install "$with_sudo"
 kill "$holder"
-holder=""
+holder_pid="$holder" holder=""
 [ "$status" -ne 0 ] || fail "install reported success with apt's lock held"
 grep -q "apt-get -o DPkg::Lock::Timeout=7 install" "$work/calls" || { cat "$work/calls"; fail "apt-get was not told to wait for its lock"; }
-grep -qF "after 7 seconds, process $holder (python3) still holds $work/lock-frontend" "$work/err" \
+grep -qF "after 7 seconds, process $holder_pid (python3) still holds $work/lock-frontend" "$work/err" \
   || { cat "$work/err"; fail "install did not say what holds apt's lock"; }
 [ -f "$work/home/.local/bin/corvanthil-host" ] || fail "install with apt's lock held took the earlier install away"
 
