@@ -109,8 +109,10 @@ package_state() {
 earlier_install() {
   local shared_cmd=() status=0
   sh "$root/packaging/earlier-install.sh" home "$home" || status=1
-  if [ -e "$shared/Zorvan" ] && [ ! -w "$shared/Zorvan" ]; then shared_cmd=("${sudo_cmd[@]}"); fi
-  "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=1
+  if [ -e "$shared/Zorvan/.PavloreCorvanthil.installed" ] || [ -L "$shared/Zorvan/.PavloreCorvanthil.installed" ]; then
+    [ -w "$shared/Zorvan" ] || shared_cmd=("${sudo_cmd[@]}")
+    "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=1
+  fi
   return "$status"
 }
 
