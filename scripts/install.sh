@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Installs or removes the Debian package pavlore-corvanthil, through sudo when
-# not run as root.
+# not run as root (--help says more).
+#
+# Environment, for the tests:
+#   CORVANTHIL_PACKAGE       install this package file; build nothing
+#   CORVANTHIL_HOME          the home holding the earlier script's copies
+#                            (default: $HOME, or sudo's caller's home)
+#   CORVANTHIL_SHARED_ROOT   the folder holding Zorvan/ (default: /opt)
+#   CORVANTHIL_LOCK_TIMEOUT  seconds to wait for apt's lock (default: 300)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 name=pavlore-corvanthil
@@ -53,8 +60,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # The earlier script's per-user copies are in the home of the user who ran it,
-# also when this runs through sudo. CORVANTHIL_HOME and CORVANTHIL_SHARED_ROOT
-# point both elsewhere (the tests' throwaway folders).
+# also when this runs through sudo.
 home="${CORVANTHIL_HOME:-}"
 if [ -z "$home" ]; then
   home="$HOME"
@@ -125,7 +131,6 @@ if [ "$mode" = uninstall ]; then
   exit 0
 fi
 
-# CORVANTHIL_PACKAGE: install this package file and build nothing.
 package="${CORVANTHIL_PACKAGE:-}"
 if [ -z "$package" ]; then
   bash "$root/scripts/build.sh" Release

@@ -17,6 +17,8 @@
 #     has every file of the package;
 #   - dpkg --remove leaves only what was named as kept, and nothing at all
 #     below /opt when nothing was;
+#   - a ~/.lv2 swapped since for a link to a copy elsewhere: the copy is
+#     left as it is, and named;
 #   - the oldest manifests (whole bundles, no contents) set every copy aside.
 # usage: earlier-install.sh SOURCE_DIR BUILD_DIR CPACK LV2_URI VERSION
 set -euo pipefail
@@ -154,6 +156,18 @@ sh "$move" home "$home" > "$work/home.log" 2>&1 || { cat "$work/home.log"; fail 
 [ -z "$(find "$home" -mindepth 1)" ] || { find "$home"; fail "the home part left something of a clean earlier install"; }
 dpkgr "$root" --remove "$name" > "$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --remove failed"; }
 [ ! -e "$root/opt/Zorvan" ] || { cat "$work/remove.log"; find "$root/opt"; fail "dpkg --remove left /opt/Zorvan"; }
+
+# ---- ~/.lv2 swapped since for a link to a copy elsewhere: nothing there goes ---------
+home="$work/swapped-home"
+earlier "$home" "$work/swapped-opt"
+mv "$home/.lv2" "$work/lv2-copy"
+ln -s "$work/lv2-copy" "$home/.lv2"
+copy="$(cd "$work/lv2-copy" && find . -type f -exec md5sum {} + | sort)"
+sh "$move" home "$home" > "$work/home.log" 2>&1 || { cat "$work/home.log"; fail "the home part failed with a swapped ~/.lv2"; }
+[ "$(cd "$work/lv2-copy" && find . -type f -exec md5sum {} + | sort)" = "$copy" ] || fail "the home part changed a folder linked in since"
+grep -qF "kept $home/.lv2/Pavlore Corvanthil.lv2/manifest.ttl (its folder leads elsewhere than at the earlier install)" "$work/home.log" \
+  || { cat "$work/home.log"; fail "the home part did not name what it kept behind the swapped link"; }
+[ ! -e "$home/.vst3/Pavlore Corvanthil.vst3" ] || fail "the home part stopped at the swapped link"
 
 # ---- the oldest manifests: whole bundles, no contents ---------------------------------
 home="$work/oldest-home"
