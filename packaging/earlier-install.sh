@@ -194,8 +194,22 @@ set_aside() {
   fi
 }
 
+# target_of PATH: the bundle, preset set or single file PATH belongs to.
+target_of() {
+  case "$kind:$1" in
+    "home:$vst3/"*) echo "$vst3" ;;
+    "home:$lv2/"*) echo "$lv2" ;;
+    "shared:$presets/Ver."*/*) rest="${1#"$presets/"}"; echo "$presets/${rest%%/*}" ;;
+    *) echo "$1" ;;
+  esac
+}
+
 # Files with a recorded content: each path once, with all its hashes.
 cut -d' ' -f2- "$work/files" | sort -u > "$work/file-paths"
+# The targets there before, to say afterwards which of them went.
+cat "$work/file-paths" "$work/caches" "$work/trees" | while IFS= read -r path; do
+  if [ -e "$path" ] || [ -L "$path" ]; then target_of "$path"; fi
+done | sort -u > "$work/targets"
 while IFS= read -r path; do
   [ -e "$path" ] || [ -L "$path" ] || continue
   if ! at_recorded_place "$path"; then kept "$path" "its folder leads elsewhere than at the earlier install"; continue; fi
@@ -244,6 +258,9 @@ while IFS= read -r path; do
   done < "$work/children"
 done < "$work/all-dirs"
 
+while IFS= read -r target; do
+  [ -e "$target" ] || [ -L "$target" ] || say "removed $target"
+done < "$work/targets"
 say "removed $removed_files files and $removed_folders folders below $base, and the manifest $manifest"
 [ "$failed" -eq 0 ] || { say "$failed things could not be removed; see above"; exit 1; }
 exit 0

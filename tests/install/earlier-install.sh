@@ -111,8 +111,13 @@ grep -qF "earlier install: kept $lv2/manifest.ttl.earlier-install (changed since
   || { cat "$work/home.log"; fail "the home part did not name the changed LV2 manifest as kept"; }
 grep -q "earlier install: ignored line [0-9]* of $user_manifest" "$work/home.log" \
   || { cat "$work/home.log"; fail "the home part did not name the planted line"; }
+for removed in "$home/.local/bin/corvanthil-host" "$home/.local/bin/$name" "${cache_files[0]}" \
+               "$home/.local/share/applications/com.zorvan.pavlorecorvanthil.desktop"; do
+  grep -qxF "earlier install: removed $removed" "$work/home.log" || { cat "$work/home.log"; fail "the home part did not say it removed $removed"; }
+done
+if grep -qF "earlier install: removed $vst3" "$work/home.log"; then fail "the home part says it removed the VST3 bundle it kept"; fi
 grep -q "earlier install: removed [1-9][0-9]* files and [1-9][0-9]* folders below $home" "$work/home.log" \
-  || { cat "$work/home.log"; fail "the home part did not say what it removed"; }
+  || { cat "$work/home.log"; fail "the home part did not say how much it removed"; }
 [ "$(cat "$work/outside/precious" 2>/dev/null)" = precious ] || fail "a planted manifest line removed a file"
 expected="$(printf '%s\n' "Documents/Zorvan/Presets/PavloreCorvanthil/Mine/My Sound.pcxq" ".vst3/Other Plugin.vst3/module" \
   .local/bin/my-tool ".vst3/Pavlore Corvanthil.vst3/Contents/my-notes.txt" ".lv2/Pavlore Corvanthil.lv2/manifest.ttl.earlier-install" | sort)"
@@ -151,7 +156,9 @@ new_root "$root"
 earlier "$home" "$root/opt"
 dpkgr "$root" --install "$package" > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not install over a clean earlier install"; }
 if grep -q 'earlier install: kept' "$work/dpkg.log"; then cat "$work/dpkg.log"; fail "the preinst kept something of an unchanged earlier install"; fi
-grep -q "earlier install: removed [1-9][0-9]* files" "$work/dpkg.log" || { cat "$work/dpkg.log"; fail "the preinst did not say what it removed"; }
+for removed in "$root/opt/Zorvan/Default Presets/PavloreCorvanthil/Ver.$version" "$root/opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf"; do
+  grep -qxF "earlier install: removed $removed" "$work/dpkg.log" || { cat "$work/dpkg.log"; fail "the preinst did not say it removed $removed"; }
+done
 sh "$move" home "$home" > "$work/home.log" 2>&1 || { cat "$work/home.log"; fail "the home part failed on a clean earlier install"; }
 [ -z "$(find "$home" -mindepth 1)" ] || { find "$home"; fail "the home part left something of a clean earlier install"; }
 dpkgr "$root" --remove "$name" > "$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --remove failed"; }
