@@ -65,7 +65,8 @@ home="${CORVANTHIL_HOME:-}"
 if [ -z "$home" ]; then
   home="$HOME"
   if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
-    home="$(getent passwd "$SUDO_USER" | cut -d: -f6)"
+    home="$(getent passwd "$SUDO_USER" | cut -d: -f6)" || true
+    [ -n "$home" ] || home="$HOME"
   fi
 fi
 shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
