@@ -1,18 +1,156 @@
 #!/usr/bin/env bash
-# Builds Release, makes the Debian package (build/release/package/) and
-# installs it with apt, through sudo when not run as root. dpkg records every
-# file it puts on the machine; `sudo apt-get remove pavlore-corvanthil` takes
-# them away again and nothing else.
+# Installs or removes the Debian package pavlore-corvanthil, through sudo when
+# not run as root (--help says more).
+#
+# Environment, for the tests:
+#   CORVANTHIL_PACKAGE       install this package file; build nothing
+#   CORVANTHIL_HOME          the home holding the earlier script's copies
+#                            (default: $HOME, or sudo's caller's home)
+#   CORVANTHIL_SHARED_ROOT   the folder holding Zorvan/ (default: /opt)
+#   CORVANTHIL_LOCK_TIMEOUT  seconds to wait for apt's lock (default: 300)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/build.sh" Release
-out="$root/build/release/package"
-rm -rf "$out"
-(cd "$root/build/release" && cpack -G DEB -B "$out" >/dev/null)
-packages=("$out"/pavlore-corvanthil_*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "install.sh: cpack made no package" >&2; exit 1; }
+name=pavlore-corvanthil
+
+usage() {
+  cat <<'TEXT'
+Usage: bash scripts/install.sh [--uninstall | --help]
+
+With no option: builds Release, makes the Debian package pavlore-corvanthil
+(build/release/package/) and installs it with apt-get, through sudo when not
+run as root. dpkg records every file it puts on the machine.
+
+  --uninstall   remove the package with apt-get
+  -h, --help    show this help and exit
+
+Either way, what the install script of earlier versions put in your home
+folder (~/.vst3, ~/.lv2, ~/.local/bin, the menu entry) and in /opt/Zorvan is
+taken away too: its unchanged copies, the folders they leave empty and its
+manifests. A copy changed since is kept as NAME.earlier-install and named, and
+so is a file of yours inside those folders. Presets and settings in
+~/Documents/Zorvan are never touched.
+
+Another apt or dpkg run holding the package lock is waited for (5 minutes).
+A newer version already installed is left as it is.
+TEXT
+}
+
+mode=install
+if [ $# -gt 1 ]; then usage >&2; exit 2; fi
+case "${1:-}" in
+  "") ;;
+  --uninstall) mode=uninstall ;;
+  -h|--help) usage; exit 0 ;;
+  *) echo "install.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
+esac
+
+# Root's commands go through sudo; checked before minutes of building.
 sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null; then
+    echo "install.sh: installing a package needs root, and sudo is not installed." >&2
+    echo "install.sh: run it as root (su -c 'bash scripts/install.sh'), or install sudo, allow yourself to use it, and run it again." >&2
+    exit 1
+  fi
+  if ! sudo -v; then
+    echo "install.sh: sudo did not let you in: run it as root, or as a user sudo allows." >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
+
+# The earlier script's per-user copies are in the home of the user who ran it,
+# also when this runs through sudo.
+home="${CORVANTHIL_HOME:-}"
+if [ -z "$home" ]; then
+  home="$HOME"
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
+    home="$(getent passwd "$SUDO_USER" | cut -d: -f6)" || true
+    [ -n "$home" ] || home="$HOME"
+  fi
+fi
+shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
+lock_timeout="${CORVANTHIL_LOCK_TIMEOUT:-300}"
+
+# lock_holder FILE: "process PID (NAME)" for whoever holds a lock on FILE, as
+# /proc/locks shows it (apt and dpkg lock with fcntl; readable by anyone).
+lock_holder() {
+  local inode pid
+  inode="$(stat -c %i -- "$1" 2>/dev/null)" || return 1
+  pid="$(awk -v inode="$inode" '$2 != "->" { n = split($6, id, ":"); if (id[n] == inode) { print $5; exit } }' /proc/locks 2>/dev/null)"
+  [ -n "$pid" ] || return 1
+  echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "ended since"))"
+}
+
+# apt_run ARGS...: apt-get through sudo, waiting for the package lock while
+# another apt or dpkg run holds it; when the wait ends, says who holds it.
+apt_run() {
+  local log status holder lock=/var/lib/dpkg/lock-frontend
+  if holder="$(lock_holder "$lock")"; then
+    echo "install.sh: $holder holds $lock; waiting up to $lock_timeout seconds for it." >&2
+  fi
+  log="$(mktemp)"
+  set +e
+  { "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_timeout" "$@" \
+      2>&1 1>&3 3>&- | tee "$log" >&2; } 3>&1
+  status="${PIPESTATUS[0]}"
+  set -e
+  if [ "$status" -ne 0 ] && grep -q -e 'Unable to acquire the dpkg' -e 'Could not get lock' "$log"; then
+    lock="$(sed -n 's/.*dpkg frontend lock (\(.*\)), is another process.*/\1/p; s/.*Could not get lock \(.*\)\. It is held.*/\1/p' "$log" | head -n 1)"
+    holder="$(lock_holder "${lock:-/var/lib/dpkg/lock-frontend}")" || holder="another apt or dpkg run"
+    echo "install.sh: after $lock_timeout seconds, $holder still holds ${lock:-the package lock}." >&2
+    echo "install.sh: nothing was installed or removed; run it again when that has finished." >&2
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
+# package_state: dpkg's state of the package and its version ("installed
+# 1.0.0"); "not-installed" when dpkg has never heard of it.
+package_state() {
+  dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null || echo not-installed
+}
+
+# earlier_install: what the earlier install script left. The shared part
+# needs root unless its folder is the user's own.
+earlier_install() {
+  local shared_cmd=() status=0
+  sh "$root/packaging/earlier-install.sh" home "$home" || status=1
+  if [ -e "$shared/Zorvan/.PavloreCorvanthil.installed" ] || [ -L "$shared/Zorvan/.PavloreCorvanthil.installed" ]; then
+    [ -w "$shared/Zorvan" ] || shared_cmd=("${sudo_cmd[@]}")
+    "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=1
+  fi
+  return "$status"
+}
+
+if [ "$mode" = uninstall ]; then
+  case "$(package_state)" in
+    not-installed*|config-files*) echo "The package $name is not installed." ;;
+    *) apt_run remove -y -qq "$name"; echo "Removed the package $name." ;;
+  esac
+  earlier_install
+  exit 0
+fi
+
+package="${CORVANTHIL_PACKAGE:-}"
+if [ -z "$package" ]; then
+  bash "$root/scripts/build.sh" Release
+  out="$root/build/release/package"
+  rm -rf "$out"
+  (cd "$root/build/release" && cpack -G DEB -B "$out" >/dev/null)
+  packages=("$out"/"$name"_*.deb)
+  [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "install.sh: cpack made no package" >&2; exit 1; }
+  package="${packages[0]}"
+fi
+built="$(dpkg-deb --field "$package" Version)"
+read -r state installed < <(package_state) || true
+if [ "$state" = installed ] && dpkg --compare-versions "$installed" gt "$built"; then
+  echo "install.sh: $name $installed is installed, and the one built here ($built) is older; nothing was changed." >&2
+  echo "install.sh: to go back to $built, remove the installed one first (bash scripts/install.sh --uninstall)." >&2
+  exit 1
+fi
 # --reinstall: a rebuild of the same version replaces the installed files too.
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "${packages[0]}"
-echo "Installed ${packages[0]##*/}"
+# The package's own preinst takes away the earlier script's files in /opt.
+apt_run install -y -qq --reinstall "$package"
+echo "Installed ${package##*/}"
+earlier_install

@@ -5,6 +5,13 @@
 # out/demo.wav. Arguments go to the demo render (for example --set level=0.4).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# Setting up and installing need root: say so before minutes of work, not
+# after them (install.sh checks again, and asks sudo for its password first).
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo > /dev/null; then
+  echo "run.sh: setting up and installing need root, and sudo is not installed." >&2
+  echo "run.sh: run it as root (su -c 'bash scripts/run.sh'), or install sudo, allow yourself to use it, and run it again." >&2
+  exit 1
+fi
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/install.sh"
 host=/usr/bin/corvanthil-host
@@ -26,4 +33,5 @@ or with: pavlore-corvanthil
 Render your own files with: corvanthil-host render IN.wav OUT.wav --set key=D
 (man corvanthil-host lists every option; README.md and the manual say more.)
 Remove it with: sudo apt-get remove pavlore-corvanthil
+  (or bash scripts/install.sh --uninstall)
 TEXT
