@@ -139,7 +139,9 @@ listed() { field "$1" | tr ',' '\n' | sed 's/[|(].*//; s/[[:space:]]//g' | grep 
 # Each library a binary names as NEEDED, as the package this machine has it from.
 for binary in "${binaries[@]}"; do
   for library in $(readelf -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path="$(ldd "$binary" | awk -v l="$library" '$1 == l && $2 == "=>" { print $3 }')"
+    # ldd shows the dynamic loader by its path alone.
+    path="$(ldd "$binary" | awk -v l="$library" '$1 == l && $2 == "=>" { print $3 }
+                                                 { n = split($1, p, "/") } n > 1 && p[n] == l { print $1 }')"
     [ -n "$path" ] || fail "${binary#$root/} needs $library, which this machine lacks"
     # With /lib a link to /usr/lib, dpkg knows a library under one of the two names.
     owner=
@@ -148,7 +150,6 @@ for binary in "${binaries[@]}"; do
     done
     [ -n "$owner" ] || fail "no package holds $path (needed by ${binary#$root/})"
     echo "${owner%%:*}" >> "$work/linked"
-    echo "$library" >> "$work/needed"
   done
 done
 # What the binaries open by name at run time (JUCE loads the X libraries with
@@ -166,15 +167,17 @@ libXss.so.1       -             none
 "
 # libXss is opened only to keep the screen saver off, which nothing of ours
 # asks for.
-cat "${binaries[@]}" | grep -aoE 'lib[A-Za-z0-9_+-]+\.so(\.[0-9]+)*|xdg-open' | sort -u \
-  | grep -vxF -f <(sort -u "$work/needed") > "$work/opened" || true
+# The names are constant strings (.rodata), where the linked libraries and
+# their symbol versions are not.
+for binary in "${binaries[@]}"; do readelf -p .rodata -W "$binary"; done \
+  | grep -oE 'lib[A-Za-z0-9_+-]+\.so(\.[0-9]+)*|xdg-open' | sort -u > "$work/opened"
 while read -r opened; do
   grep -q "^$opened " <<<"$opened_table" || fail "the binaries name $opened, which they neither link nor is in the table of what they open"
 done < "$work/opened"
-while read -r opened package kind; do
+while read -r opened provider kind; do
   [ -n "$opened" ] || continue
   grep -qxF "$opened" "$work/opened" || fail "the table lists $opened, which no shipped binary names"
-  [ "$kind" = none ] || echo "$package" >> "$work/$kind"
+  [ "$kind" = none ] || echo "$provider" >> "$work/$kind"
 done <<<"$opened_table"
 wanted_depends="$(sort -u "$work/linked" "$work/Depends")"
 [ "$(listed Depends)" = "$wanted_depends" ] \
