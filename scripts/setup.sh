@@ -35,9 +35,10 @@ test_packages=(
   # the host tests hold a system call open to stop a render at a given moment
   strace
   # the real-host checks measure with python3 (a build package too); the
-  # validator names the code behind an audio-thread allocation with addr2line;
-  # the manual is read back with pdftotext and its pictures counted with
-  # pdfimages
+  # validator names the code behind an audio-thread allocation with addr2line,
+  # and the package test reads the shipped binaries' links, hardening and
+  # opened libraries with readelf; the manual is read back with pdftotext and
+  # its pictures counted with pdfimages
   binutils poppler-utils
   # the package is checked as Debian checks its own
   lintian

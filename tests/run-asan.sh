@@ -10,7 +10,7 @@
 # - the package test: a sanitizer build is never shipped, and packing its
 #   instrumented binaries takes most of a quarter of an hour
 #   (tests/install/CMakeLists.txt);
-# - the fuzz tests: they make a clang build of their own and already run under
+# - the fuzz tests: they run the targets of a clang build of their own, already under
 #   AddressSanitizer there, so a second run here would only cost time;
 # - the benchmarks: timings under a sanitizer mean nothing.
 # Reports inside other people's code are suppressed by name, with the reason:
@@ -30,4 +30,4 @@ export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 exitcode=68 suppression
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
 
 cd "$build"
-ctest --output-on-failure -j "$JOBS" --timeout 900 -E '^(FuzzBuild|corvanthil-fuzz-.*)$'
+ctest --output-on-failure -j "$JOBS" --timeout 900 -E '^corvanthil-fuzz-'

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in a folder of their own, or runs
-# one of them for a bounded time.
+# Builds the libFuzzer targets with clang in a folder of their own (a build
+# step of scripts/test.sh), or runs one of them for a bounded time (what
+# ctest does).
 #
-#   run-fuzz.sh build SOURCE_DIR BUILD_DIR CLANG CLANGXX
+#   run-fuzz.sh build SOURCE_DIR BUILD_DIR [CLANG CLANGXX]
 #   run-fuzz.sh run BUILD_DIR TARGET SECONDS
 set -euo pipefail
 
 mode="$1"
 shift
+here="$(cd "$(dirname "$0")" && pwd)"
 
 if [ "$mode" = build ]; then
-  source_dir="$1" build_dir="$2" clang="$3" clangxx="$4"
+  source_dir="$1" build_dir="$2" clang="${3:-clang}" clangxx="${4:-clang++}"
+  source "$here/../../scripts/env.sh"
   # RelWithDebInfo: JUCE turns on LTO for Release, which the system linker
   # cannot do with clang objects.
   flags="-fsanitize=fuzzer-no-link,address"
@@ -21,17 +24,21 @@ if [ "$mode" = build ]; then
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCORVANTHIL_FUZZ_BUILD=ON -DCORVANTHIL_BUILD_BENCH=OFF >/dev/null
   fi
-  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
-  cmake --build "$build_dir" --target corvanthil-fuzz-state corvanthil-fuzz-preset -j "$(nproc)"
+  "${build_env[@]}" cmake --build "$build_dir" --target corvanthil-fuzz-state corvanthil-fuzz-preset -j "$JOBS"
   exit 0
 fi
 
 if [ "$mode" = run ]; then
-  build_dir="$(realpath "$1")" target="$2" seconds="$3"
-  dictionary="$(dirname "$(realpath "$0")")/xml.dict"
-  binary="$(find "$build_dir" -type f -name "$target" -perm -u+x | head -n 1)"
+  build_dir="$(realpath -m "$1")" target="$2" seconds="$3"
+  dictionary="$here/xml.dict"
+  binary=
+  if [ -d "$build_dir" ]; then
+    binary="$(find "$build_dir" -type f -name "$target" -perm -u+x | head -n 1)"
+  fi
   if [ -z "$binary" ]; then
-    echo "$target was not built in $build_dir" >&2
+    echo "FAIL: $target is not built in $build_dir. The fuzz targets are a clang build of" \
+      "their own, a build step of scripts/test.sh; make them with:" \
+      "bash $here/run-fuzz.sh build $(cd "$here/../.." && pwd) $build_dir" >&2
     exit 1
   fi
 
@@ -54,5 +61,5 @@ if [ "$mode" = run ]; then
   exit $?
 fi
 
-echo "usage: run-fuzz.sh build SOURCE_DIR BUILD_DIR CLANG CLANGXX | run BUILD_DIR TARGET SECONDS" >&2
+echo "usage: run-fuzz.sh build SOURCE_DIR BUILD_DIR [CLANG CLANGXX] | run BUILD_DIR TARGET SECONDS" >&2
 exit 2

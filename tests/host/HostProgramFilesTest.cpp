@@ -3,9 +3,11 @@
 // themselves or a disk that fills up.
 #include "HostRun.h"
 #include "HostTestFolder.h"
+#include "SoundFiles.h"
 #include "support/AudioMeasure.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -309,13 +311,17 @@ TEST (HostProgramUse, ReadsAiffAndFlacAsTheyWereWritten)
     HostTestFolder temp;
     const auto tone = AudioMeasure::sine (440.0, rate, 9000, 0.5);
     juce::AiffAudioFormat aiff;
-    juce::FlacAudioFormat flac;
+    // The plug-in's framework is built without FLAC; libsndfile writes it.
+    const auto flac = [&] (const char* name, int sampleFormat)
+    { return SoundFiles::write (temp.file (name), SF_FORMAT_FLAC | sampleFormat, 1, (int) rate, tone); };
 
-    struct Case { const char* name; juce::AudioFormat& format; int bits; };
-    const Case cases[] = { { "in.aiff", aiff, 24 }, { "in.flac", flac, 24 }, { "in16.flac", flac, 16 } };
+    struct Case { const char* name; juce::File in; };
+    const Case cases[] = { { "in.aiff", writeWithFormat (temp, "in.aiff", aiff, tone, 24) },
+                           { "in.flac", flac ("in.flac", SF_FORMAT_PCM_24) },
+                           { "in16.flac", flac ("in16.flac", SF_FORMAT_PCM_16) } };
     for (const auto& c : cases)
     {
-        const auto in = writeWithFormat (temp, c.name, c.format, tone, c.bits);
+        const auto& in = c.in;
         // Bypassed, the output is the input as the reader decoded it.
         const auto outcome = HostRun::run ({ "render", in.getFullPathName(), temp.file ("out.wav").getFullPathName(), "--bypass" });
         ASSERT_EQ (outcome.exitCode, 0) << c.name << "\n" << outcome.output;
@@ -406,9 +412,9 @@ TEST (HostProgramUse, HostileOrUnreadableAudioInputsAreRefusedInOneLineAndWriteN
         std::vector<float> noise (88200);
         for (auto& sample : noise)
             sample = random.nextFloat() - 0.5f;
-        juce::FlacAudioFormat flac;
         juce::MemoryBlock bytes;
-        ASSERT_TRUE (writeWithFormat (temp, "noise.flac", flac, noise, 16).loadFileAsData (bytes));
+        ASSERT_TRUE (SoundFiles::write (temp.file ("noise.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, (int) rate, noise)
+                         .loadFileAsData (bytes));
         ASSERT_TRUE (temp.file ("noise.flac").deleteFile());
         auto* data = static_cast<unsigned char*> (bytes.getData());
         for (size_t i = bytes.getSize() / 2; i < bytes.getSize() / 2 + 400; ++i)

@@ -18,15 +18,19 @@ namespace SoundFiles
 
     juce::File write (const juce::File& file, int format, int channels, int sampleRate, const std::vector<short>& frames)
     {
+        // As floats, so that a float file holds the same values a PCM one decodes to.
+        return write (file, format, channels, sampleRate, asFloat (frames));
+    }
+
+    juce::File write (const juce::File& file, int format, int channels, int sampleRate, const std::vector<float>& frames)
+    {
         SF_INFO info {};
         info.format = format;
         info.channels = channels;
         info.samplerate = sampleRate;
         if (auto* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info))
         {
-            // As floats, so that a float file holds the same values a PCM one decodes to.
-            const auto samples = asFloat (frames);
-            sf_writef_float (out, samples.data(), (sf_count_t) samples.size() / channels);
+            sf_writef_float (out, frames.data(), (sf_count_t) frames.size() / channels);
             sf_close (out);
         }
         return file;

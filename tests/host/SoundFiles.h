@@ -16,6 +16,10 @@ namespace SoundFiles
     /** Writes interleaved 16-bit frames in a libsndfile format (SF_FORMAT_...). */
     juce::File write (const juce::File& file, int format, int channels, int sampleRate, const std::vector<short>& frames);
 
+    /** Writes interleaved float frames in a libsndfile format, quantised to
+        the format's sample size. */
+    juce::File write (const juce::File& file, int format, int channels, int sampleRate, const std::vector<float>& frames);
+
     /** Every frame libsndfile decodes from `file`, interleaved, as floats. */
     std::vector<float> decode (const juce::File& file);
 

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# The Debian package, made from this build with cpack and handled by dpkg in
-# private roots (never the machine's own folders):
+# The Debian package of this build, made by the build step before the tests
+# (`cmake --build BUILD --target package`, which scripts/test.sh runs), and
+# handled by dpkg in private roots (never the machine's own folders):
 #   - its name, version and fields, and its files: exactly the installed places
 #     users and hosts look in, both preset sets as the build wrote them;
 #     lintian finds no error and no warning (where lintian is installed);
-#   - installed, every file is in place with the modes a user needs, lilv finds
-#     the LV2 through LV2_PATH, and the validator loads the installed VST3;
+#   - Depends and Recommends name exactly what the shipped binaries link
+#     (their NEEDED libraries) and what they open or start themselves;
+#   - installed, every file is in place with the modes Debian wants (folders,
+#     programs and modules 0755, the rest 0644), and an install made under
+#     umask 002 from files the build left group-writable has the same modes;
+#     every shipped binary carries the hardening Debian's own packages get;
+#     lilv finds the LV2 through LV2_PATH, and the validator loads the
+#     installed VST3;
 #   - a file of the user's inside the installed VST3 bundle survives a purge,
 #     with its folder, dpkg says so, and nothing else stays;
 #   - installed over an earlier version, nothing the earlier one shipped and
 #     this one does not stays behind.
 # Last, it installs the package into INSTALLED_ROOT for the real-host tests.
-# usage: package.sh BUILD_DIR CPACK VALIDATOR LV2_URI VERSION INSTALLED_ROOT
+# usage: package.sh BUILD_DIR PACKAGE VALIDATOR LV2_URI VERSION INSTALLED_ROOT BUILT_BINARY...
 set -euo pipefail
-build_dir="$1" cpack="$2" validator="$3" uri="$4" version="$5" installed_root="$6"
+build_dir="$1" package="$2" validator="$3" uri="$4" version="$5" installed_root="$6"
+shift 6
+built_binaries=("$@")
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -24,10 +33,11 @@ lv2="usr/lib/lv2/Pavlore Corvanthil.lv2"
 presets="opt/Zorvan/Default Presets/PavloreCorvanthil"
 
 # ---- the package --------------------------------------------------------------
-(cd "$build_dir" && "$cpack" -G DEB -B "$work/made" > "$work/cpack.log" 2>&1) \
-  || { cat "$work/cpack.log"; fail "cpack failed"; }
-package="$work/made/${name}_${version}_$(dpkg --print-architecture).deb"
-[ -f "$package" ] || { ls "$work/made"; fail "cpack did not make ${package##*/}"; }
+make_it="make it with: cmake --build $build_dir --target package (scripts/test.sh does)"
+[ -f "$package" ] || fail "no package at $package: $make_it"
+for binary in "${built_binaries[@]}"; do
+  [ "$binary" -ot "$package" ] || fail "the package is older than $binary: $make_it"
+done
 field() { dpkg-deb --field "$package" "$1"; }
 [ "$(field Package)" = "$name" ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), not the project's $version"
@@ -107,6 +117,86 @@ while IFS= read -r path; do
   fi
 done < "$work/present"
 "$root/usr/bin/corvanthil-host" --help > /dev/null || fail "the installed host does not run"
+
+# The same modes from an install made under umask 002 out of bundle files the
+# build left group-writable, as such a builder's build leaves them.
+modes() { (cd "$1" && find . -path ./var -prune -o -printf '%P %m\n' | grep -v '^ ' | sort); }
+bundle_files=("$build_dir/PavloreCorvanthil_artefacts"/*/{VST3,LV2})
+find "${bundle_files[@]}" -printf '%m %p\0' > "$work/built-modes"
+restore_modes() { while IFS=' ' read -r -d '' mode path; do chmod "$mode" "$path"; done < "$work/built-modes"; }
+trap 'restore_modes; rm -rf "$work"' EXIT
+chmod -R g+w "${bundle_files[@]}"
+(umask 002 && DESTDIR="$work/umask002" cmake --install "$build_dir" --prefix /usr > "$work/install.log" 2>&1) \
+  || { cat "$work/install.log"; fail "cmake --install under umask 002 failed"; }
+restore_modes
+diff <(modes "$root") <(modes "$work/umask002") > "$work/modes.diff" \
+  || { cat "$work/modes.diff"; fail "installed under umask 002, the modes differ from the package's"; }
+
+# ---- what the shipped binaries link, open and are hardened with -------------
+binaries=("${executables[@]/#/$root/}")
+# listed PACKAGE_FIELD: its package names, without versions or alternatives.
+listed() { field "$1" | tr ',' '\n' | sed 's/[|(].*//; s/[[:space:]]//g' | grep -v '^$' | sort -u; }
+# Each library a binary names as NEEDED, as the package this machine has it from.
+for binary in "${binaries[@]}"; do
+  for library in $(readelf -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    # ldd shows the dynamic loader by its path alone.
+    path="$(ldd "$binary" | awk -v l="$library" '$1 == l && $2 == "=>" { print $3 }
+                                                 { n = split($1, p, "/") } n > 1 && p[n] == l { print $1 }')"
+    [ -n "$path" ] || fail "${binary#$root/} needs $library, which this machine lacks"
+    # With /lib a link to /usr/lib, dpkg knows a library under one of the two names.
+    owner=
+    for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr${path#/usr}"; do
+      owner="$(dpkg -S "$candidate" 2>/dev/null | head -n 1)" && break
+    done
+    [ -n "$owner" ] || fail "no package holds $path (needed by ${binary#$root/})"
+    echo "${owner%%:*}" >> "$work/linked"
+  done
+done
+# What the binaries open by name at run time (JUCE loads the X libraries with
+# dlopen) or start (the desktop's opener): every such name in them must be in
+# this table, which says what the package holds of it.
+#   name in the binaries   package       field
+opened_table="
+libX11.so.6       libx11-6      Depends
+libXext.so.6      libxext6      Depends
+libXcursor.so.1   libxcursor1   Recommends
+libXinerama.so.1  libxinerama1  Recommends
+libXrandr.so.2    libxrandr2    Recommends
+xdg-open          xdg-utils     Recommends
+libXss.so.1       -             none
+"
+# libXss is opened only to keep the screen saver off, which nothing of ours
+# asks for.
+# The names are constant strings (.rodata), where the linked libraries and
+# their symbol versions are not.
+for binary in "${binaries[@]}"; do readelf -p .rodata -W "$binary"; done \
+  | grep -oE 'lib[A-Za-z0-9_+-]+\.so(\.[0-9]+)*|xdg-open' | sort -u > "$work/opened"
+while read -r opened; do
+  grep -q "^$opened " <<<"$opened_table" || fail "the binaries name $opened, which they neither link nor is in the table of what they open"
+done < "$work/opened"
+while read -r opened provider kind; do
+  [ -n "$opened" ] || continue
+  grep -qxF "$opened" "$work/opened" || fail "the table lists $opened, which no shipped binary names"
+  [ "$kind" = none ] || echo "$provider" >> "$work/$kind"
+done <<<"$opened_table"
+wanted_depends="$(sort -u "$work/linked" "$work/Depends")"
+[ "$(listed Depends)" = "$wanted_depends" ] \
+  || fail "Depends is [$(field Depends)]; the binaries link or open:" $wanted_depends
+[ "$(listed Recommends)" = "$(sort -u "$work/Recommends")" ] \
+  || fail "Recommends is [$(field Recommends)]; the binaries use when present:" $(sort -u "$work/Recommends")
+
+# Hardening as Debian's own packages have it: the stack protector, fortified
+# libc calls, relocations resolved at load (BIND_NOW) and then read-only
+# (RELRO), in every binary the package ships.
+for binary in "${binaries[@]}"; do
+  shown="${binary#$root/}"
+  readelf -dW "$binary" | grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*\bNOW\b' || fail "$shown is not linked with BIND_NOW"
+  readelf -lW "$binary" | grep -q GNU_RELRO || fail "$shown has no RELRO segment"
+  imported="$(readelf --dyn-syms -W "$binary" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')"
+  grep -qx __stack_chk_fail <<<"$imported" || fail "$shown does not import __stack_chk_fail: no stack protector"
+  grep -E '^__[a-z0-9_]+_chk$' <<<"$imported" | grep -qvx __stack_chk_fail \
+    || fail "$shown imports no fortified (*_chk) call"
+done
 
 # Both preset sets are the build's, file for file.
 (cd "$build_dir/presets/Ver.$version" && find . -type f -exec md5sum {} + | sort -k2) > "$work/built-presets"
