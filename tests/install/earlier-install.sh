@@ -20,9 +20,11 @@
 #   - a ~/.lv2 swapped since for a link to a copy elsewhere: the copy is
 #     left as it is, and named;
 #   - the oldest manifests (whole bundles, no contents) set every copy aside.
-# usage: earlier-install.sh SOURCE_DIR BUILD_DIR CPACK LV2_URI VERSION
+# The package is the one the build step made (`cmake --build BUILD --target
+# package`, which scripts/test.sh runs); this test only installs it.
+# usage: earlier-install.sh SOURCE_DIR BUILD_DIR PACKAGE LV2_URI VERSION
 set -euo pipefail
-source_dir="$1" build_dir="$2" cpack="$3" uri="$4" version="$5"
+source_dir="$1" build_dir="$2" package="$3" uri="$4" version="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -47,10 +49,7 @@ earlier() {
     bash "$work/earlier.sh" "${@:3}" > "$work/earlier.log" 2>&1 || { cat "$work/earlier.log"; fail "the earlier script failed: ${*:3}"; }
 }
 
-(cd "$build_dir" && "$cpack" -G DEB -B "$work/made" > "$work/cpack.log" 2>&1) \
-  || { cat "$work/cpack.log"; fail "cpack failed"; }
-package="$work/made/${name}_${version}_$(dpkg --print-architecture).deb"
-[ -f "$package" ] || fail "cpack did not make ${package##*/}"
+[ -f "$package" ] || fail "no package at $package: make it with: cmake --build $build_dir --target package (scripts/test.sh does)"
 
 new_root() { mkdir -p "$1/var/lib/dpkg/updates" "$1/var/lib/dpkg/info"; touch "$1/var/lib/dpkg/status"; }
 dpkgr() {
