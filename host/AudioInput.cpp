@@ -426,6 +426,12 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
             break;
     }
 
+    // COMM counts an AIFF's frames: what its SSND chunk holds beyond them
+    // is not sound (a count of zero is left by writers that never filled it in).
+    if (sizes.isAiff && sizes.claim == ContainerSizes::Claim::whole && sizes.format.frames > 0
+        && (juce::uint64) format.frames > sizes.format.frames)
+        format.frames = (sf_count_t) sizes.format.frames;
+
     if (padded24 && ! input->cutShort)
     {
         // Decided from every frame, so that no stretch of the file is played

@@ -221,7 +221,11 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
         if (! header.read (offset, chunkHeader, sizeof (chunkHeader)))
         {
             if (! pastSamples && offset < fileBytes)
+            {
                 sizes.walkEnd = WalkEnd::insideHeader;
+                sizes.chunkCutShortAt = offset;
+                sizes.containerWhole = findContainerWhole();
+            }
             return sizes;
         }
         auto chunkBytes = size32 (chunkHeader + 4);
@@ -411,7 +415,6 @@ juce::String ContainerSizes::fault() const
         case WalkEnd::noStreamInfo:
             return {};
         case WalkEnd::insideHeader:
-            return "the file ends inside its header, before the sample data";
         case WalkEnd::insideChunk:
             if (containerWhole)
             {
@@ -424,6 +427,8 @@ juce::String ContainerSizes::fault() const
                      + " bytes, more than the " + juce::String ((juce::int64) chunkCutShortHeld)
                      + " after it in the file, which holds all its " + containerId + " container declares";
             }
+            if (walkEnd == WalkEnd::insideHeader)
+                return "the file ends inside its header, before the sample data";
             if (chunkCutShort.isEmpty())
                 return "the file ends before the sample data";
             return "the file ends inside its '" + chunkCutShort + "' chunk, before the sample data";

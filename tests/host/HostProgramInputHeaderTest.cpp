@@ -257,7 +257,8 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
     }
 
     // An AIFF whose SSND size is below its own 8-byte fields, or whose
-    // samples fall short of what COMM counts, is cut short.
+    // samples fall short of what COMM counts, is cut short; one whose SSND
+    // holds more than COMM counts holds COMM's frames.
     {
         const auto whole = SoundFiles::encoded (temp.file ("a"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 480));
         const auto ssnd = SoundFiles::findChunk (whole, "SSND");
@@ -269,6 +270,10 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         SoundFiles::putBigEndian32 (sizeEight, ssnd + 4, 8);
         refused ("ssnd-size-8-cut.aiff", juce::MemoryBlock (sizeEight.getData(), whole.getSize() - 501),
                  "its header declares 960 bytes of sample data, more than the 459 the file holds");
+
+        auto countsFewer = whole;
+        SoundFiles::putBigEndian32 (countsFewer, SoundFiles::findChunk (whole, "COMM") + 10, 240);
+        rendered ("comm-counts-fewer.aiff", countsFewer, 240, -8.73);
 
         // SSND before COMM, cut inside SSND: COMM was never reached.
         const auto comm = SoundFiles::findChunk (whole, "COMM");
