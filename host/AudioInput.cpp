@@ -359,7 +359,7 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     // What the decoder says of a header it cannot follow is in its own
     // terms, about its own workings; every fault the host can name it has.
     if (! decoded)
-        return refuse (notReadable + (sizes.isFlac ? "its stream info cannot be made sense of" : "its header cannot be made sense of") + ")");
+        return refuse (notReadable + (sizes.isFlac ? "its metadata cannot be made sense of" : "its header cannot be made sense of") + ")");
 
     std::unique_ptr<AudioInput> input (new AudioInput());
     auto& decoder = *opened;

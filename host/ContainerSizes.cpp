@@ -100,6 +100,26 @@ namespace
     /** The tag an extensible format's sub-format GUID starts with. */
     constexpr int extensibleTag = 0xFFFE;
 
+    /** Whether an extensible format's sub-format GUID is one of those that
+        carry a format tag in their first field: the standard one
+        (tag-0000-0010-8000-00AA00389B71), or the ambisonic one. Its second
+        and third fields follow the file's byte order. */
+    bool isKnownSubFormat (const unsigned char* guid, bool bigEndian)
+    {
+        struct Tail { unsigned char fields[4]; unsigned char bigEndianFields[4]; unsigned char rest[8]; };
+        static const Tail tails[] = {
+            { { 0x00, 0x00, 0x10, 0x00 }, { 0x00, 0x00, 0x00, 0x10 }, { 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 } },
+            { { 0x21, 0x07, 0xD3, 0x11 }, { 0x07, 0x21, 0x11, 0xD3 }, { 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00 } },
+        };
+        const auto firstFieldHigh = bigEndian ? (guid[0] | guid[1]) : (guid[2] | guid[3]);
+        return firstFieldHigh == 0
+            && std::any_of (std::begin (tails), std::end (tails), [guid, bigEndian] (const Tail& tail)
+                            {
+                                return std::memcmp (guid + 4, bigEndian ? tail.bigEndianFields : tail.fields, 4) == 0
+                                    && std::memcmp (guid + 8, tail.rest, 8) == 0;
+                            });
+    }
+
     /** The size of an ID3v1 tag, which taggers append to a file's end. */
     constexpr juce::uint64 id3v1Bytes = 128;
 
@@ -231,6 +251,14 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
         auto chunkBytes = size32 (chunkHeader + 4);
         const auto body = offset + 8;
         const bool isSampleChunk = hasId (chunkHeader, aiff ? "SSND" : "data");
+        // Ids are four printable characters; bytes that are not cannot be
+        // passed over as a chunk, as the decoder does not either.
+        if (! pastSamples && ! isPrintable (chunkHeader, 4))
+        {
+            sizes.walkEnd = WalkEnd::notAChunk;
+            sizes.chunkCutShortAt = offset;
+            return sizes;
+        }
         if (! pastSamples && ! isSampleChunk && chunkBytes > (juce::uint64) (fileBytes - body))
         {
             sizes.walkEnd = WalkEnd::insideChunk;
@@ -259,7 +287,7 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
         {
             if (++sizes.formatChunks == 1)
             {
-                unsigned char fields[28];
+                unsigned char fields[40];
                 const auto fieldBytes = chunkBytes >= sizeof (fields) ? sizeof (fields) : (size_t) 16;
                 sizes.formatChunkTooShort = chunkBytes < 16;
                 if (! sizes.formatChunkTooShort && header.read (body, fields, fieldBytes))
@@ -276,9 +304,10 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
                     // the whole extension.
                     if (format.formatTag == extensibleTag)
                     {
-                        sizes.formatChunkTooShort = fieldBytes != sizeof (fields) || chunkBytes < 40;
+                        sizes.formatChunkTooShort = fieldBytes != sizeof (fields);
                         format.extensible = true;
-                        format.formatTag = fieldBytes == sizeof (fields) ? (int) (size32 (fields + 24) & 0xFFFF) : 0;
+                        format.formatTag = fieldBytes == sizeof (fields) && isKnownSubFormat (fields + 24, bigEndian)
+                                               ? (int) size32 (fields + 24) : 0;
                     }
                     sizes.formatBeforeSamples = ! pastSamples;
                 }
@@ -402,6 +431,7 @@ juce::String ContainerSizes::fault() const
                 return "its metadata blocks cannot be followed to the first audio frame";
             case WalkEnd::notChunked:
             case WalkEnd::endOfFile:
+            case WalkEnd::notAChunk:
             case WalkEnd::sampleData:
                 return {};
         }
@@ -434,6 +464,9 @@ juce::String ContainerSizes::fault() const
             return "the file ends inside its '" + chunkCutShort + "' chunk, before the sample data";
         case WalkEnd::tooManyChunks:
             return "its chunks cannot be followed to the sample data";
+        case WalkEnd::notAChunk:
+            return "its chunks cannot be followed to the sample data: at byte " + juce::String (chunkCutShortAt)
+                 + ", where they lead, the bytes are no chunk id";
         case WalkEnd::endOfFile:
             return format.found ? "it has no " + samplesChunk + " chunk, which would hold the samples"
                                 : "it has neither a " + formatChunk + " chunk nor " + (isAiff ? "an" : "a") + " " + samplesChunk + " chunk";
@@ -469,6 +502,10 @@ juce::String ContainerSizes::fault() const
         return {};
 
     const bool pcm = format.formatTag == 1, isFloat = format.formatTag == 3;
+    if (! pcm && ! isFloat)
+        return "its samples are " + (format.extensible && format.formatTag == 0 ? juce::String ("in an extensible sub-format")
+                                                                               : "of format tag 0x" + juce::String::toHexString (format.formatTag).paddedLeft ('0', 4))
+             + " that is neither PCM nor float";
     if (isFloat && format.bitsPerSample != 32 && format.bitsPerSample != 64)
         return "its samples are marked as " + juce::String (format.bitsPerSample)
              + "-bit float, and float samples have 32 or 64 bits";

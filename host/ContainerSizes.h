@@ -48,7 +48,8 @@ public:
     struct SampleFormat
     {
         bool found = false;
-        /** WAV only: 1 plain PCM, 3 float, the sub-format's tag for an extensible one. */
+        /** WAV only: 1 plain PCM, 3 float, the sub-format's tag for an extensible
+            one (0 for a sub-format GUID that holds no tag). */
         int formatTag = 0;
         bool extensible = false;
         int channels = 0;
@@ -91,6 +92,7 @@ private:
         insideChunk,     // the file ends inside a chunk before the sample data
         insideHeader,    // ... or inside a chunk's 8-byte header
         tooManyChunks,
+        notAChunk,       // the walk met bytes that are no chunk id before the sample data
         noStreamInfo,    // a FLAC whose first metadata block is not its stream info
         sampleData       // the sample data was reached
     };

@@ -345,6 +345,20 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
     }
     refused ("extensible-in-16-bytes.wav", SoundFiles::plainWav (0xFFFE, 1, 48000, 2, 16, halfScaleSine16 (480)),
              "its fmt chunk is too short to say how the samples are stored");
+    refused ("format-tag-0x39.wav", SoundFiles::plainWav (0x39, 1, 48000, 4, 24, halfScaleSine16 (480)),
+             "its samples are of format tag 0x0039 that is neither PCM nor float");
+    {
+        // The PCM sub-format GUID with one byte changed names no format.
+        auto bytes = SoundFiles::wav24In4 ("RIFF", 2, 48000, std::vector<juce::int32> (480, 0), true);
+        bytes[SoundFiles::findChunk (bytes, "fmt ") + 8 + 24 + 5] = 0x73;
+        refused ("unknown-sub-format.wav", bytes, "its samples are in an extensible sub-format that is neither PCM nor float");
+
+        // A data chunk whose id has a byte no chunk id holds: the walk cannot go on.
+        auto unprintable = wav;
+        unprintable[SoundFiles::findChunk (wav, "data") + 1] = (char) 0xC7;
+        refused ("unprintable-id.wav", unprintable, "its chunks cannot be followed to the sample data: at byte "
+                                                   + juce::String (SoundFiles::findChunk (wav, "data")) + ", where they lead, the bytes are no chunk id");
+    }
     {
         // A whole file whose LIST chunk claims more than there is.
         const auto data = SoundFiles::findChunk (wav, "data");
