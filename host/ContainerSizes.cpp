@@ -499,7 +499,9 @@ juce::String ContainerSizes::fault() const
         return "its " + formatChunk + " chunk declares " + juce::String (format.channels) + " channels; at most "
              + juce::String (maxChannels) + " are read";
     if (isAiff)
-        return {};
+        return format.bitsPerSample < 1 || format.bitsPerSample > 64
+                   ? "its COMM chunk gives " + juce::String (format.bitsPerSample) + " bits per sample, and samples have 1 to 64"
+                   : juce::String();
 
     const bool pcm = format.formatTag == 1, isFloat = format.formatTag == 3;
     if (! pcm && ! isFloat)

@@ -275,6 +275,10 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         SoundFiles::putBigEndian32 (countsFewer, SoundFiles::findChunk (whole, "COMM") + 10, 240);
         rendered ("comm-counts-fewer.aiff", countsFewer, 240, -8.73);
 
+        auto bits = whole;
+        bits[SoundFiles::findChunk (whole, "COMM") + 15] = 108;
+        refused ("108-bit.aiff", bits, "its COMM chunk gives 108 bits per sample, and samples have 1 to 64");
+
         // SSND before COMM, cut inside SSND: COMM was never reached.
         const auto comm = SoundFiles::findChunk (whole, "COMM");
         const auto commBytes = (size_t) (ssnd - comm);
