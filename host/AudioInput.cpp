@@ -162,7 +162,7 @@ namespace
         return SF_FORMAT_RAW | (format & SF_FORMAT_SUBMASK) | (bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
     }
 
-    /** ID3v2 tags passed over in front of the audio; a file with more is no audio file. */
+    /** ID3v2 tags passed over in front of the audio; a file with more is refused. */
     constexpr int maxTagsInFront = 16;
 
     struct TagsInFront
@@ -192,8 +192,8 @@ namespace
                 break;
             if (tags.count == maxTagsInFront)
             {
-                tags.problem = "more than " + juce::String (maxTagsInFront) + " ID3 tags stand in front of its audio, "
-                               "more than are looked past";
+                tags.problem = "it starts with more than " + juce::String (maxTagsInFront) + " ID3 tags, and only "
+                             + juce::String (maxTagsInFront) + " are looked past for the audio";
                 break;
             }
             const auto size = ((juce::int64) header[6] << 21) | (header[7] << 14) | (header[8] << 7) | header[9];

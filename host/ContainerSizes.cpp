@@ -299,9 +299,9 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
                     format.sampleRate = (long double) size32 (fields + 4);
                     format.blockAlign = size16 (fields + 12);
                     format.bitsPerSample = size16 (fields + 14);
-                    // An extensible format says what its samples are in the low
-                    // half of its sub-format GUID's first field, which needs
-                    // the whole extension.
+                    // An extensible format says what its samples are in the
+                    // first field of its sub-format GUID, which needs the
+                    // whole extension.
                     if (format.formatTag == extensibleTag)
                     {
                         sizes.formatChunkTooShort = fieldBytes != sizeof (fields);

@@ -396,7 +396,7 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         juce::MemoryBlock stacked;
         for (int i = 0; i < 17; ++i)
             stacked = SoundFiles::joined (stacked, SoundFiles::id3Tag (3, 10));
-        refused ("17-id3-tags.flac", SoundFiles::joined (stacked, flac), "more than 16 ID3 tags stand in front of its audio");
+        refused ("17-id3-tags.flac", SoundFiles::joined (stacked, flac), "it starts with more than 16 ID3 tags, and only 16 are looked past for the audio");
         auto flagged = SoundFiles::id3Tag (4, 20);
         flagged[5] = 0x10;
         rendered ("id3v24-footer-flag-without-footer.flac", SoundFiles::joined (flagged, flac), 48000, -8.73);
