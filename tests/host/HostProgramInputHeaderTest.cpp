@@ -203,17 +203,9 @@ namespace
         return out.getMemoryBlock();
     }
 
-    /** `sample` in the file's order of `bytes` bytes, little-endian. */
-    void appendLittleEndian (juce::MemoryOutputStream& out, juce::uint32 sample, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            out.writeByte ((char) (sample >> (8 * i)));
-    }
-
     juce::MemoryBlock zeros (size_t count)
     {
-        juce::MemoryBlock bytes (count, true);
-        return bytes;
+        return juce::MemoryBlock (count, true);
     }
 
     /** The bytes of a string literal, zeros inside it included. */
@@ -296,8 +288,8 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         juce::MemoryOutputStream zeroTop, alsoLowZero;
         for (int i = 0; i < 4800; ++i)
         {
-            appendLittleEndian (zeroTop, (juce::uint32) (int) (0.5 * 8388607 * std::sin (i / 7.0)) & 0xFFFFFF, 4);
-            appendLittleEndian (alsoLowZero, (juce::uint32) (i * 13 % 65536) << 8, 4);
+            zeroTop.writeInt ((int) ((juce::uint32) (int) (0.5 * 8388607 * std::sin (i / 7.0)) & 0xFFFFFFu));
+            alsoLowZero.writeInt ((i * 13 % 65536) << 8);
         }
         rendered ("s24le-zero-top.wav", SoundFiles::plainWav (1, 1, 48000, 4, 24, zeroTop.getMemoryBlock()), 4800, -6.02);
         refused ("s24le-zero-top-and-low.wav", SoundFiles::plainWav (1, 1, 48000, 4, 24, alsoLowZero.getMemoryBlock()),
