@@ -120,6 +120,30 @@ namespace
                             });
     }
 
+    /** Whether the comments an AIFF's COMT chunk counts lie within it:
+        each a time stamp, a marker id, a length and that much text, padded
+        to an even length. */
+    template <typename Header>
+    bool commentsFitChunk (Header& header, juce::int64 body, juce::uint64 chunkBytes)
+    {
+        unsigned char count[2];
+        if (chunkBytes < 2 || ! header.read (body, count, sizeof (count)))
+            return false;
+        juce::uint64 position = 2;
+        for (int comment = 0; comment < juce::ByteOrder::bigEndianShort (count); ++comment)
+        {
+            unsigned char fields[8];
+            if (position + 8 > chunkBytes || ! header.read (body + (juce::int64) position, fields, sizeof (fields)))
+                return false;
+            const auto length = (juce::uint64) (juce::uint16) juce::ByteOrder::bigEndianShort (fields + 6);
+            position += 8 + length;
+            if (position > chunkBytes)
+                return false;
+            position += length & 1;
+        }
+        return true;
+    }
+
     /** The size of an ID3v1 tag, which taggers append to a file's end. */
     constexpr juce::uint64 id3v1Bytes = 128;
 
@@ -202,6 +226,7 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
 
     const bool rf64 = hasId (start, "RF64") || hasId (start, "BW64");
     const bool aiff = hasId (start, "FORM");
+    const bool aifc = aiff && hasId (start + 8, "AIFC");
     const bool bigEndian = aiff || hasId (start, "RIFX");
     if (! (rf64 || aiff || bigEndian || hasId (start, "RIFF")))
         return sizes;
@@ -317,9 +342,11 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
         {
             if (++sizes.formatChunks == 1)
             {
-                unsigned char fields[18];
-                sizes.formatChunkTooShort = chunkBytes < sizeof (fields);
-                if (! sizes.formatChunkTooShort && header.read (body, fields, sizeof (fields)))
+                // An AIFC's COMM goes on with the type of its samples.
+                unsigned char fields[22];
+                const auto fieldBytes = aifc ? sizeof (fields) : (size_t) 18;
+                sizes.formatChunkTooShort = chunkBytes < fieldBytes;
+                if (! sizes.formatChunkTooShort && header.read (body, fields, fieldBytes))
                 {
                     auto& format = sizes.format;
                     format.found = true;
@@ -327,9 +354,14 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
                     format.frames = size32 (fields + 2);
                     format.bitsPerSample = size16 (fields + 6);
                     format.sampleRate = extendedFloat (fields + 8);
+                    format.compression = aifc ? juce::String (reinterpret_cast<const char*> (fields + 18), 4) : juce::String ("NONE");
                     sizes.formatBeforeSamples = ! pastSamples;
                 }
             }
+        }
+        else if (aiff && hasId (chunkHeader, "COMT") && ! pastSamples)
+        {
+            sizes.commentsOverrun = ! commentsFitChunk (header, body, chunkBytes);
         }
         else if (isSampleChunk && pastSamples)
         {
@@ -499,9 +531,18 @@ juce::String ContainerSizes::fault() const
         return "its " + formatChunk + " chunk declares " + juce::String (format.channels) + " channels; at most "
              + juce::String (maxChannels) + " are read";
     if (isAiff)
-        return format.bitsPerSample < 1 || format.bitsPerSample > 64
-                   ? "its COMM chunk gives " + juce::String (format.bitsPerSample) + " bits per sample, and samples have 1 to 64"
-                   : juce::String();
+    {
+        // AIFC names its samples' type: integers in either byte order, or floats.
+        const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni" };
+        const juce::StringArray floats { "fl32", "FL32", "fl64", "FL64" };
+        if (! integers.contains (format.compression) && ! floats.contains (format.compression))
+            return "its samples are stored as '" + format.compression + "', neither PCM nor float";
+        if (integers.contains (format.compression) && (format.bitsPerSample < 1 || format.bitsPerSample > 32))
+            return "its COMM chunk gives " + juce::String (format.bitsPerSample) + " bits per sample, and PCM samples have 1 to 32";
+        if (commentsOverrun)
+            return "the comments its COMT chunk counts run past the end of that chunk";
+        return {};
+    }
 
     const bool pcm = format.formatTag == 1, isFloat = format.formatTag == 3;
     if (! pcm && ! isFloat)

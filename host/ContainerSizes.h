@@ -61,6 +61,8 @@ public:
         int bitsPerSample = 0;
         /** AIFF only: the frames COMM counts. */
         juce::uint64 frames = 0;
+        /** AIFF only: the type of its samples, "NONE" for plain AIFF. */
+        juce::String compression;
     };
 
     /** Whether the samples are 24-bit PCM in 4-byte blocks (the layout
@@ -116,7 +118,9 @@ private:
     /** An SSND chunk whose size leaves no room for its own offset and block size fields. */
     bool sampleChunkTooShort = false;
     juce::uint64 sampleChunkSize = 0;
-    /** fmt or COMM chunks, counted through a whole file. */
+    /** An AIFF's COMT chunk counts more comments than it holds. */
+    bool commentsOverrun = false;
+        /** fmt or COMM chunks, counted through a whole file. */
     int formatChunks = 0;
     bool formatChunkTooShort = false;
     bool rf64 = false;

@@ -269,10 +269,22 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
 
         auto bits = whole;
         bits[SoundFiles::findChunk (whole, "COMM") + 15] = 108;
-        refused ("108-bit.aiff", bits, "its COMM chunk gives 108 bits per sample, and samples have 1 to 64");
+        refused ("108-bit.aiff", bits, "its COMM chunk gives 108 bits per sample, and PCM samples have 1 to 32");
+
+        // A comment whose length runs past its COMT chunk.
+        const auto comm = SoundFiles::findChunk (whole, "COMM");
+        juce::MemoryBlock commented (whole.getData(), (size_t) comm);
+        const auto comments = SoundFiles::chunk ("COMT", literal ("\0\1\0\0\0\0\0\0\x40\0sox\0"));
+        commented.append (comments.getData(), comments.getSize());
+        SoundFiles::putBigEndian32 (commented, comm + 4, (juce::uint32) comments.getSize() - 8);
+        commented.append (static_cast<const char*> (whole.getData()) + comm, whole.getSize() - (size_t) comm);
+        SoundFiles::putBigEndian32 (commented, 4, (juce::uint32) commented.getSize() - 8);
+        refused ("comment-overrun.aiff", commented, "the comments its COMT chunk counts run past the end of that chunk");
+
+        refused ("ima4.aifc", SoundFiles::encoded (temp.file ("c"), SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM, 1, 48000, SoundFiles::tone (1, 480)),
+                 "its samples are stored as 'ima4', neither PCM nor float");
 
         // SSND before COMM, cut inside SSND: COMM was never reached.
-        const auto comm = SoundFiles::findChunk (whole, "COMM");
         const auto commBytes = (size_t) (ssnd - comm);
         juce::MemoryBlock reordered (whole.getData(), (size_t) comm);
         reordered.append (static_cast<const char*> (whole.getData()) + ssnd, whole.getSize() - (size_t) ssnd);
