@@ -105,9 +105,10 @@ private:
     void holdAgainstFrameCount (int frameBytes);
 
     WalkEnd walkEnd = WalkEnd::notChunked;
-    /** Where the walk left the file inside a chunk: its id when it is one
-        the walk knows (bytes the walk was led to by a wrong size are
-        not), its offset, what it claims and what the file holds after its header. */
+    /** Where the walk stopped before the sample data: the id of the chunk
+        the file ends inside when it is one the walk knows (bytes a wrong
+        size led it to are not), its offset, what it claims and what the
+        file holds after its header. */
     juce::String chunkCutShort;
     juce::int64 chunkCutShortAt = 0;
     juce::uint64 chunkCutShortClaim = 0;
@@ -120,7 +121,7 @@ private:
     juce::uint64 sampleChunkSize = 0;
     /** An AIFF's COMT chunk counts more comments than it holds. */
     bool commentsOverrun = false;
-        /** fmt or COMM chunks, counted through a whole file. */
+    /** fmt or COMM chunks, counted through a whole file. */
     int formatChunks = 0;
     bool formatChunkTooShort = false;
     bool rf64 = false;
