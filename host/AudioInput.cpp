@@ -31,10 +31,13 @@ struct AudioInput::Decoder
     Decoder (const Decoder&) = delete;
     Decoder& operator= (const Decoder&) = delete;
 
-    bool open (SF_INFO& format, juce::int64 startOffset)
+    /** `asRf64`: the file is a BW64, which has RF64's layout under another
+        name the decoder does not know; it is shown the name it knows. */
+    bool open (SF_INFO& format, juce::int64 startOffset, bool asRf64 = false)
     {
         closeLibrary();
         start = startOffset;
+        renamed = asRf64;
         position = 0;
         SF_VIRTUAL_IO io { &Decoder::length, &Decoder::seek, &Decoder::read, &Decoder::write, &Decoder::tell };
         file = sf_open_virtual (&io, SFM_READ, &format, this);
@@ -86,6 +89,9 @@ private:
                 break;
             done += got;
         }
+        if (decoder.renamed && decoder.position < 4)
+            for (auto i = decoder.position; i < juce::jmin ((sf_count_t) 4, (sf_count_t) (decoder.position + done)); ++i)
+                static_cast<char*> (destination)[i - decoder.position] = "RF64"[i];
         decoder.position += done;
         return done;
     }
@@ -95,6 +101,7 @@ private:
 
     juce::int64 start = 0;
     juce::int64 position = 0;
+    bool renamed = false;
 };
 
 namespace
@@ -155,33 +162,56 @@ namespace
         return SF_FORMAT_RAW | (format & SF_FORMAT_SUBMASK) | (bigEndian ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE);
     }
 
-    /** ID3v2 tags passed over in front of the audio; a file with more is no audio file. */
+    /** ID3v2 tags passed over in front of the audio; a file with more is refused. */
     constexpr int maxTagsInFront = 16;
+
+    struct TagsInFront
+    {
+        /** Where the audio starts. */
+        juce::int64 audioStart = 0;
+        int count = 0;
+        /** Why the audio cannot be found behind them; empty when it can. */
+        juce::String problem;
+    };
 
     /** Where the audio starts: past the ID3v2 tags some taggers put in front
         of a file (of a FLAC above all), which libFLAC, sox and libsndfile
-        pass over too. -1 when a tag claims more bytes than the file holds. */
-    juce::int64 audioStartAfterTags (int descriptor, juce::int64 fileBytes)
+        pass over too. */
+    TagsInFront audioStartAfterTags (int descriptor, juce::int64 fileBytes)
     {
-        juce::int64 offset = 0;
-        for (int tag = 0; tag < maxTagsInFront; ++tag)
+        TagsInFront tags;
+        for (;; ++tags.count)
         {
             unsigned char header[10];
-            if (::pread (descriptor, header, sizeof (header), (off_t) offset) != (ssize_t) sizeof (header))
+            if (::pread (descriptor, header, sizeof (header), (off_t) tags.audioStart) != (ssize_t) sizeof (header))
                 break;
             // Its size is "syncsafe": seven bits in each of four bytes.
             const bool isTag = std::memcmp (header, "ID3", 3) == 0 && header[3] != 0xFF && header[4] != 0xFF
                             && (header[6] | header[7] | header[8] | header[9]) < 0x80;
             if (! isTag)
                 break;
+            if (tags.count == maxTagsInFront)
+            {
+                tags.problem = "it starts with more than " + juce::String (maxTagsInFront) + " ID3 tags, and only "
+                             + juce::String (maxTagsInFront) + " are looked past for the audio";
+                break;
+            }
             const auto size = ((juce::int64) header[6] << 21) | (header[7] << 14) | (header[8] << 7) | header[9];
-            // An ID3v2.4 tag may end with a 10-byte copy of its header.
-            const bool footer = header[3] >= 4 && (header[5] & 0x10) != 0;
-            offset += 10 + size + (footer ? 10 : 0);
-            if (offset > fileBytes)
-                return -1;
+            tags.audioStart += 10 + size;
+            if (tags.audioStart > fileBytes)
+            {
+                tags.problem = "an ID3 tag at its start claims more bytes than the file holds";
+                break;
+            }
+            // An ID3v2.4 tag may end with a 10-byte copy of its header; a
+            // flag that says so where none follows is passed over.
+            char footer[3] = {};
+            if (header[3] >= 4 && (header[5] & 0x10) != 0
+                && ::pread (descriptor, footer, sizeof (footer), (off_t) tags.audioStart) == (ssize_t) sizeof (footer)
+                && std::memcmp (footer, "3DI", 3) == 0)
+                tags.audioStart += 10;
         }
-        return offset;
+        return tags;
     }
 
     bool isHostRate (long double rate)
@@ -207,31 +237,29 @@ namespace
         return outsideHostRates (text);
     }
 
-    /** The decoder's reason for refusing a file, unless it speaks of its own
-        internals: what is wrong with a header it cannot follow is not in it. */
-    juce::String decoderRefusal()
-    {
-        const juce::String reason (sf_strerror (nullptr));
-        return "not a readable WAV, AIFF or FLAC file ("
-             + (reason.containsIgnoreCase ("internal") ? juce::String ("its header cannot be made sense of") : reason) + ")";
-    }
-
     /** Which three bytes of each 4-byte block hold a 24-bit sample, as the
         whole of the sample data shows it. */
     enum class PaddedLayout
     {
         silent,  // every byte zero: either reading gives the same silence
         upper,   // the low byte is zero in every block
-        lower,   // the top byte only repeats the sign of the rest in every block
-        both,    // both at once: readings 48 dB apart, and nothing tells which
+        lower,   // the top byte only repeats the sign of the rest in every block, or is zero in every block
+        both,    // upper and lower at once: readings 48 dB apart, and nothing tells which
         neither,
         unreadable
     };
 
-    PaddedLayout findPaddedLayout (int descriptor, juce::int64 start, juce::uint64 bytes, bool bigEndian)
+    struct PaddedBytes
+    {
+        PaddedLayout layout;
+        /** In every block the top byte is zero (rather than the sign). */
+        bool topAlwaysZero;
+    };
+
+    PaddedBytes findPaddedLayout (int descriptor, juce::int64 start, juce::uint64 bytes, bool bigEndian)
     {
         std::vector<unsigned char> block (64 * 1024);
-        bool lowAlwaysZero = true, topAlwaysSign = true, allZero = true;
+        bool lowAlwaysZero = true, topAlwaysSign = true, topAlwaysZero = true, allZero = true;
         for (juce::uint64 done = 0; done < bytes;)
         {
             const auto wanted = (size_t) juce::jmin ((juce::uint64) block.size(), bytes - done);
@@ -242,7 +270,7 @@ namespace
                 if (part < 0 && errno == EINTR)
                     continue;
                 if (part <= 0)
-                    return PaddedLayout::unreadable;
+                    return { PaddedLayout::unreadable, false };
                 got += (size_t) part;
             }
 
@@ -254,18 +282,24 @@ namespace
                 const unsigned char top = bigEndian ? sample[0] : sample[3];
                 lowAlwaysZero = lowAlwaysZero && low == 0;
                 topAlwaysSign = topAlwaysSign && top == ((below & 0x80) != 0 ? 0xFF : 0x00);
+                topAlwaysZero = topAlwaysZero && top == 0;
                 allZero = allZero && (sample[0] | sample[1] | sample[2] | sample[3]) == 0;
             }
-            if (! lowAlwaysZero && ! topAlwaysSign)
-                return PaddedLayout::neither;
+            if (! lowAlwaysZero && ! topAlwaysSign && ! topAlwaysZero)
+                return { PaddedLayout::neither, false };
             done += got;
         }
 
+        // A top byte that is zero throughout where the sign would not be
+        // (ALSA's S24_LE as many drivers write it) reads like one that is the
+        // sign throughout; where both fit, the samples are never negative
+        // and both read the same.
+        const bool lower = topAlwaysSign || topAlwaysZero;
         if (allZero)
-            return PaddedLayout::silent;
-        if (lowAlwaysZero && topAlwaysSign)
-            return PaddedLayout::both;
-        return lowAlwaysZero ? PaddedLayout::upper : PaddedLayout::lower;
+            return { PaddedLayout::silent, false };
+        if (lowAlwaysZero && lower)
+            return { PaddedLayout::both, topAlwaysZero };
+        return { lowAlwaysZero ? PaddedLayout::upper : PaddedLayout::lower, topAlwaysZero };
     }
 }
 
@@ -295,32 +329,37 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     const auto fileBytes = (juce::int64) info.st_size;
 
     // Everything from here on reads the file as if it began where its audio does.
-    const auto audioStart = audioStartAfterTags (opened->descriptor, fileBytes);
-    if (audioStart < 0)
-        return refuse ("an ID3 tag at its start claims more bytes than the file holds");
+    const auto tags = audioStartAfterTags (opened->descriptor, fileBytes);
+    if (tags.problem.isNotEmpty())
+        return refuse (tags.problem);
+    const auto audioStart = tags.audioStart;
     char start[12] = {};
     const auto got = ::pread (opened->descriptor, start, sizeof (start), (off_t) audioStart);
     if (got < 0)
         return refuse (std::strerror (errno));
     if (! startsLikeAudio (start, (size_t) got))
-        return refuse ("not a WAV file, nor an AIFF or FLAC file");
+        return refuse (tags.count > 0 ? "what follows the ID3 tag at its start is not a WAV, AIFF or FLAC file"
+                                      : "not a WAV file, nor an AIFF or FLAC file");
 
     SF_INFO format {};
-    const bool decoded = opened->open (format, audioStart);
+    const bool decoded = opened->open (format, audioStart, std::memcmp (start, "BW64", 4) == 0);
 
     // The decoder shortens a claim the file cannot meet without a word, and
     // words a header it cannot follow in terms of its own, so the header is
     // read here too.
     auto frameBytes = decoded ? format.channels * bytesPerSample (format.format) : 0;
     auto sizes = ContainerSizes::read (opened->descriptor, fileBytes, frameBytes, audioStart);
+    const juce::String notReadable (juce::String ("not a readable ") + (sizes.isFlac ? "FLAC" : sizes.isAiff ? "AIFF" : "WAV") + " file (");
     const auto fault = sizes.fault();
     if (fault.isNotEmpty())
-        return refuse (juce::String ("not a readable ") + (sizes.isAiff ? "AIFF" : "WAV") + " file (" + fault + ")");
+        return refuse (notReadable + fault + ")");
     // The decoder turns a rate it cannot hold into another number.
     if (sizes.format.found && ! isHostRate (sizes.format.sampleRate))
         return refuse (headerRateRefusal (sizes.format.sampleRate));
+    // What the decoder says of a header it cannot follow is in its own
+    // terms, about its own workings; every fault the host can name it has.
     if (! decoded)
-        return refuse (decoderRefusal());
+        return refuse (notReadable + (sizes.isFlac ? "its metadata cannot be made sense of" : "its header cannot be made sense of") + ")");
 
     std::unique_ptr<AudioInput> input (new AudioInput());
     auto& decoder = *opened;
@@ -373,19 +412,25 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
             // The decoder would stop at the placeholder (a streamed file
             // over 2 GB) or read nothing (a zero).
             if (! openBare (padded24 ? paddedFormat : bareSampleFormat (decoder.file, format.format)))
-                return refuse ("its sample data cannot be read (" + juce::String (sf_strerror (nullptr)) + ")");
+                return refuse ("its sample data cannot be read");
             break;
         case ContainerSizes::Claim::whole:
             if (padded24)
             {
                 if (! openBare (paddedFormat))
-                    return refuse ("its sample data cannot be read (" + juce::String (sf_strerror (nullptr)) + ")");
+                    return refuse ("its sample data cannot be read");
                 format.frames = (sf_count_t) (sizes.declaredSampleBytes / (juce::uint64) frameBytes);
             }
             break;
         case ContainerSizes::Claim::notChunked:
             break;
     }
+
+    // COMM counts an AIFF's frames: what its SSND chunk holds beyond them
+    // is not sound (a count of zero is left by writers that never filled it in).
+    if (sizes.isAiff && sizes.claim == ContainerSizes::Claim::whole && sizes.format.frames > 0
+        && (juce::uint64) format.frames > sizes.format.frames)
+        format.frames = (sf_count_t) sizes.format.frames;
 
     if (padded24 && ! input->cutShort)
     {
@@ -394,21 +439,22 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         // is refused.
         const auto sampleBytes = (juce::uint64) format.frames * (juce::uint64) frameBytes;
         const juce::String layout ("its 24-bit samples lie in 4-byte blocks");
-        switch (findPaddedLayout (decoder.descriptor, sizes.sampleDataStart, sampleBytes, sizes.bigEndian))
+        const auto padded = findPaddedLayout (decoder.descriptor, sizes.sampleDataStart, sampleBytes, sizes.bigEndian);
+        switch (padded.layout)
         {
             case PaddedLayout::silent:
             case PaddedLayout::upper:
                 break;
             case PaddedLayout::lower:
-                // Read as 32-bit samples, they are 8 bits too low.
-                input->sampleGain = 256.0f;
+                input->lowerThreeBytes = true;
                 break;
             case PaddedLayout::both:
-                return refuse (layout + " whose low byte is always zero and whose top byte only repeats the sign: "
-                               "the upper and the lower three bytes, 48 dB apart, fit alike, and which holds the sound cannot be told");
+                return refuse (layout + " whose low byte is always zero and whose top byte "
+                               + (padded.topAlwaysZero ? "is always zero" : "only repeats the sign")
+                               + ": the upper and the lower three bytes, 48 dB apart, fit alike, and which holds the sound cannot be told");
             case PaddedLayout::neither:
                 return refuse (layout + ", but neither the upper three bytes (the low byte is not always zero) "
-                               "nor the lower three (the top byte does not only repeat the sign) hold them");
+                               "nor the lower three (the top byte is neither always zero nor only the sign) hold them");
             case PaddedLayout::unreadable:
                 return refuse ("its sample data could not be read to its end");
         }
@@ -442,7 +488,11 @@ std::unique_ptr<AudioInput> AudioInput::fromBuffer (juce::AudioBuffer<float> sam
 void AudioInput::prepareToRead (int maxBlockSize)
 {
     if (decoder != nullptr)
+    {
         interleaved.assign ((size_t) maxBlockSize * (size_t) channels, 0.0f);
+        if (lowerThreeBytes)
+            interleavedWords.assign ((size_t) maxBlockSize * (size_t) channels, 0);
+    }
 }
 
 int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
@@ -465,13 +515,13 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
         return -1;
 
     jassert ((size_t) maxSamples * (size_t) channels <= interleaved.size());
-    const auto got = (int) juce::jmax ((sf_count_t) 0, sf_readf_float (decoder->file, interleaved.data(), maxSamples));
+    const auto got = (int) juce::jmax ((sf_count_t) 0, lowerThreeBytes ? readLowerThreeBytes (maxSamples)
+                                                                        : sf_readf_float (decoder->file, interleaved.data(), maxSamples));
     if (got < maxSamples)
     {
         if (sf_error (decoder->file) != SF_ERR_NO_ERROR)
         {
-            lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got)
-                        + " (" + juce::String (sf_strerror (decoder->file)) + ")";
+            lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got);
             return -1;
         }
         if (knownLength)
@@ -493,9 +543,18 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
         const auto* source = interleaved.data() + channel;
         for (int i = 0; i < got; ++i)
             destination[i] = source[(size_t) i * (size_t) channels];
-        if (sampleGain != 1.0f)
-            juce::FloatVectorOperations::multiply (destination, sampleGain, got);
     }
     position += got;
+    return got;
+}
+
+int AudioInput::readLowerThreeBytes (int maxSamples)
+{
+    // Read as 32-bit words and moved up a byte, whatever the top byte held
+    // (the sign or zero), each is the 24-bit sample in the upper bytes.
+    jassert ((size_t) maxSamples * (size_t) channels <= interleavedWords.size());
+    const auto got = (int) juce::jmax ((sf_count_t) 0, sf_readf_int (decoder->file, interleavedWords.data(), maxSamples));
+    for (size_t i = 0; i < (size_t) got * (size_t) channels; ++i)
+        interleaved[i] = (float) (juce::int32) ((juce::uint32) interleavedWords[i] << 8) * (1.0f / 2147483648.0f);
     return got;
 }

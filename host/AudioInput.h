@@ -68,6 +68,7 @@ private:
     struct Decoder;
 
     AudioInput();
+    int readLowerThreeBytes (int maxSamples);
 
     juce::String displayName;
     int channels = 0;
@@ -75,12 +76,13 @@ private:
     juce::int64 frames = 0;
     bool knownLength = true;
     bool cutShort = false;
-    /** What the decoded samples are multiplied by: 24-bit samples in the
-        lower three bytes of 4-byte blocks are decoded as 32-bit ones. */
-    float sampleGain = 1.0f;
+    /** 24-bit samples in the lower three bytes of 4-byte blocks, decoded
+        as 32-bit words. */
+    bool lowerThreeBytes = false;
     juce::int64 position = 0;
     std::unique_ptr<Decoder> decoder;
     std::vector<float> interleaved;
+    std::vector<int> interleavedWords;
     juce::AudioBuffer<float> memory;
     juce::String lastProblem;
 };

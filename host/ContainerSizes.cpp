@@ -8,57 +8,57 @@
 #include <unistd.h>
 #include <vector>
 
+/** Header bytes read through a window: a walk over many small chunks
+    costs one system call per window instead of one per chunk, and a
+    chunk that is skipped is never read. */
+class ContainerSizes::HeaderWindow
+{
+public:
+    HeaderWindow (int fileDescriptor, juce::int64 size)
+        : descriptor (fileDescriptor), fileBytes (size), bytes (64 * 1024)
+    {
+    }
+
+    /** Copies `count` bytes from `offset`; false when the file ends first. */
+    bool read (juce::int64 offset, void* destination, size_t count)
+    {
+        jassert (count <= bytes.size());
+        if (offset < 0 || offset > fileBytes - (juce::int64) count)
+            return false;
+        if (offset < windowStart || offset + (juce::int64) count > windowStart + windowFill)
+            if (! fill (offset) || (juce::int64) count > windowFill)
+                return false;
+        std::memcpy (destination, bytes.data() + (offset - windowStart), count);
+        return true;
+    }
+
+private:
+    bool fill (juce::int64 offset)
+    {
+        windowStart = offset;
+        windowFill = 0;
+        while (windowFill < (juce::int64) bytes.size())
+        {
+            const auto got = ::pread (descriptor, bytes.data() + windowFill, bytes.size() - (size_t) windowFill,
+                                      (off_t) (offset + windowFill));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            windowFill += got;
+        }
+        return windowFill > 0;
+    }
+
+    int descriptor;
+    juce::int64 fileBytes;
+    juce::int64 windowStart = 0;
+    juce::int64 windowFill = 0;
+    std::vector<unsigned char> bytes;
+};
+
 namespace
 {
-    /** Header bytes read through a window: a walk over many small chunks
-        costs one system call per window instead of one per chunk, and a
-        chunk that is skipped is never read. */
-    class HeaderWindow
-    {
-    public:
-        HeaderWindow (int fileDescriptor, juce::int64 size)
-            : descriptor (fileDescriptor), fileBytes (size), bytes (64 * 1024)
-        {
-        }
-
-        /** Copies `count` bytes from `offset`; false when the file ends first. */
-        bool read (juce::int64 offset, void* destination, size_t count)
-        {
-            jassert (count <= bytes.size());
-            if (offset < 0 || offset > fileBytes - (juce::int64) count)
-                return false;
-            if (offset < windowStart || offset + (juce::int64) count > windowStart + windowFill)
-                if (! fill (offset) || (juce::int64) count > windowFill)
-                    return false;
-            std::memcpy (destination, bytes.data() + (offset - windowStart), count);
-            return true;
-        }
-
-    private:
-        bool fill (juce::int64 offset)
-        {
-            windowStart = offset;
-            windowFill = 0;
-            while (windowFill < (juce::int64) bytes.size())
-            {
-                const auto got = ::pread (descriptor, bytes.data() + windowFill, bytes.size() - (size_t) windowFill,
-                                          (off_t) (offset + windowFill));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                    break;
-                windowFill += got;
-            }
-            return windowFill > 0;
-        }
-
-        int descriptor;
-        juce::int64 fileBytes;
-        juce::int64 windowStart = 0;
-        juce::int64 windowFill = 0;
-        std::vector<unsigned char> bytes;
-    };
-
     bool hasId (const unsigned char* bytes, const char* four)
     {
         return std::memcmp (bytes, four, 4) == 0;
@@ -99,24 +99,141 @@ namespace
 
     /** The tag an extensible format's sub-format GUID starts with. */
     constexpr int extensibleTag = 0xFFFE;
+
+    /** Whether an extensible format's sub-format GUID is one of those that
+        carry a format tag in their first field: the standard one
+        (tag-0000-0010-8000-00AA00389B71), or the ambisonic one. Its second
+        and third fields follow the file's byte order. */
+    bool isKnownSubFormat (const unsigned char* guid, bool bigEndian)
+    {
+        struct Tail { unsigned char fields[4]; unsigned char bigEndianFields[4]; unsigned char rest[8]; };
+        static const Tail tails[] = {
+            { { 0x00, 0x00, 0x10, 0x00 }, { 0x00, 0x00, 0x00, 0x10 }, { 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 } },
+            { { 0x21, 0x07, 0xD3, 0x11 }, { 0x07, 0x21, 0x11, 0xD3 }, { 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00 } },
+        };
+        const auto firstFieldHigh = bigEndian ? (guid[0] | guid[1]) : (guid[2] | guid[3]);
+        return firstFieldHigh == 0
+            && std::any_of (std::begin (tails), std::end (tails), [guid, bigEndian] (const Tail& tail)
+                            {
+                                return std::memcmp (guid + 4, bigEndian ? tail.bigEndianFields : tail.fields, 4) == 0
+                                    && std::memcmp (guid + 8, tail.rest, 8) == 0;
+                            });
+    }
+
+    /** Whether the comments an AIFF's COMT chunk counts lie within it:
+        each a time stamp, a marker id, a length and that much text, padded
+        to an even length. */
+    template <typename Header>
+    bool commentsFitChunk (Header& header, juce::int64 body, juce::uint64 chunkBytes)
+    {
+        unsigned char count[2];
+        if (chunkBytes < 2 || ! header.read (body, count, sizeof (count)))
+            return false;
+        juce::uint64 position = 2;
+        for (int comment = 0; comment < juce::ByteOrder::bigEndianShort (count); ++comment)
+        {
+            unsigned char fields[8];
+            if (position + 8 > chunkBytes || ! header.read (body + (juce::int64) position, fields, sizeof (fields)))
+                return false;
+            const auto length = (juce::uint64) (juce::uint16) juce::ByteOrder::bigEndianShort (fields + 6);
+            position += 8 + length;
+            if (position > chunkBytes)
+                return false;
+            position += length & 1;
+        }
+        return true;
+    }
+
+    /** The size of an ID3v1 tag, which taggers append to a file's end. */
+    constexpr juce::uint64 id3v1Bytes = 128;
+
+    bool isPrintable (const unsigned char* bytes, int count)
+    {
+        return std::all_of (bytes, bytes + count, [] (unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    }
+
+    /** Chunk ids writers put in WAV and AIFF files. Only these are named when
+        the file ends inside one: a size that is wrong leads the walk into
+        other bytes, and what it reads there as an id means nothing. */
+    bool isKnownChunkId (const unsigned char* bytes)
+    {
+        static const char* const known[] = {
+            "fmt ", "data", "fact", "LIST", "JUNK", "junk", "PAD ", "pad ", "FLLR", "fllr", "bext", "iXML", "axml",
+            "cue ", "smpl", "inst", "ds64", "id3 ", "ID3 ", "acid", "PEAK", "chna", "cart", "DISP", "afsp", "levl",
+            "umid", "plst", "labl", "note", "ltxt", "minf", "elm1", "regn", "ovwf", "_PMX", "SyLp", "ResU",
+            "COMM", "SSND", "MARK", "INST", "COMT", "NAME", "AUTH", "(c) ", "ANNO", "APPL", "FVER", "MIDI", "AESD",
+            "CHAN", "chan", "basc", "trns", "cate"
+        };
+        return std::any_of (std::begin (known), std::end (known), [bytes] (const char* id) { return hasId (bytes, id); });
+    }
+
+    /** Whether the bytes after an empty sample chunk are a whole trailing
+        ID3v1 tag or a whole chunk (an id and a size that fits what is left):
+        what a finished file carries after its samples, not sound that a
+        writer which could not seek left behind it. */
+    bool holdChunkOrTagNotSound (const unsigned char* first, juce::uint64 bytesLeft, bool bigEndian)
+    {
+        if (bytesLeft == id3v1Bytes && std::memcmp (first, "TAG", 3) == 0)
+            return true;
+        if (bytesLeft < 8 || ! isPrintable (first, 4))
+            return false;
+        const juce::uint64 size = bigEndian ? juce::ByteOrder::bigEndianInt (first + 4) : juce::ByteOrder::littleEndianInt (first + 4);
+        return size <= bytesLeft - 8;
+    }
+}
+
+ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset)
+{
+    // Each block: a byte with the last-block flag and the type, then a
+    // 24-bit length; stream info (type 0, 34 bytes) comes first.
+    for (int block = 0; block <= maxChunksBeforeData; ++block)
+    {
+        unsigned char blockHeader[4];
+        if (! header.read (offset, blockHeader, sizeof (blockHeader)))
+            return WalkEnd::insideHeader;
+        const auto length = ((juce::int64) blockHeader[1] << 16) | (blockHeader[2] << 8) | blockHeader[3];
+        if (block == 0 && ((blockHeader[0] & 0x7F) != 0 || length != 34))
+            return WalkEnd::noStreamInfo;
+        offset += 4 + length;
+        if (offset > fileBytes)
+            return WalkEnd::insideChunk;
+        if ((blockHeader[0] & 0x80) != 0)
+            return WalkEnd::notChunked;
+    }
+    return WalkEnd::tooManyChunks;
 }
 
 ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
 {
+    auto sizes = readChunks (descriptor, fileBytes, frameBytes, containerStart);
+    sizes.holdAgainstFrameCount (frameBytes);
+    return sizes;
+}
+
+ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
+{
     ContainerSizes sizes;
     HeaderWindow header (descriptor, fileBytes);
     unsigned char start[12];
+    if (header.read (containerStart, start, 4) && hasId (start, "fLaC"))
+    {
+        sizes.isFlac = true;
+        sizes.walkEnd = walkFlacMetadata (header, fileBytes, containerStart + 4);
+        return sizes;
+    }
     if (! header.read (containerStart, start, sizeof (start)))
         return sizes;
 
     const bool rf64 = hasId (start, "RF64") || hasId (start, "BW64");
     const bool aiff = hasId (start, "FORM");
+    const bool aifc = aiff && hasId (start + 8, "AIFC");
     const bool bigEndian = aiff || hasId (start, "RIFX");
     if (! (rf64 || aiff || bigEndian || hasId (start, "RIFF")))
         return sizes;
     sizes.isAiff = aiff;
     sizes.bigEndian = bigEndian;
     sizes.rf64 = rf64;
+    sizes.containerId = juce::String (reinterpret_cast<const char*> (start), 4);
 
     const auto size16 = [bigEndian] (const unsigned char* bytes) -> int
     {
@@ -131,6 +248,11 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
     auto containerBytes = size32 (start + 4);
     juce::uint64 ds64DataBytes = 0;
     bool hasDs64 = false;
+    const auto findContainerWhole = [&]
+    {
+        return containerBytes != 0 && ! isStreamingPlaceholder (containerBytes, 0)
+            && containerBytes <= (juce::uint64) (fileBytes - containerStart - 8);
+    };
 
     sizes.claim = Claim::dataNotFound;
     sizes.walkEnd = WalkEnd::endOfFile;
@@ -144,18 +266,33 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
         if (! header.read (offset, chunkHeader, sizeof (chunkHeader)))
         {
             if (! pastSamples && offset < fileBytes)
+            {
                 sizes.walkEnd = WalkEnd::insideHeader;
+                sizes.chunkCutShortAt = offset;
+                sizes.containerWhole = findContainerWhole();
+            }
             return sizes;
         }
-        const auto chunkBytes = size32 (chunkHeader + 4);
+        auto chunkBytes = size32 (chunkHeader + 4);
         const auto body = offset + 8;
         const bool isSampleChunk = hasId (chunkHeader, aiff ? "SSND" : "data");
+        // Ids are four printable characters; bytes that are not cannot be
+        // passed over as a chunk, as the decoder does not either.
+        if (! pastSamples && ! isPrintable (chunkHeader, 4))
+        {
+            sizes.walkEnd = WalkEnd::notAChunk;
+            sizes.chunkCutShortAt = offset;
+            return sizes;
+        }
         if (! pastSamples && ! isSampleChunk && chunkBytes > (juce::uint64) (fileBytes - body))
         {
             sizes.walkEnd = WalkEnd::insideChunk;
-            // Named only when its id is one: bytes that merely sit where one would be mean nothing to the user.
-            if (std::all_of (chunkHeader, chunkHeader + 4, [] (unsigned char c) { return c >= 0x20 && c < 0x7F; }))
+            if (isKnownChunkId (chunkHeader))
                 sizes.chunkCutShort = juce::String (reinterpret_cast<const char*> (chunkHeader), 4).trimEnd();
+            sizes.chunkCutShortAt = offset;
+            sizes.chunkCutShortClaim = chunkBytes;
+            sizes.chunkCutShortHeld = (juce::uint64) (fileBytes - body);
+            sizes.containerWhole = findContainerWhole();
             return sizes;
         }
 
@@ -171,43 +308,60 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
                 hasDs64 = true;
             }
         }
-        else if (! aiff && hasId (chunkHeader, "fmt ") && ! sizes.format.found)
+        else if (! aiff && hasId (chunkHeader, "fmt "))
         {
-            unsigned char fields[28];
-            const auto fieldBytes = chunkBytes >= sizeof (fields) ? sizeof (fields) : (size_t) 16;
-            sizes.formatChunkTooShort = chunkBytes < 16;
-            if (! sizes.formatChunkTooShort && header.read (body, fields, fieldBytes))
+            if (++sizes.formatChunks == 1)
             {
-                auto& format = sizes.format;
-                format.found = true;
-                format.formatTag = size16 (fields);
-                format.channels = size16 (fields + 2);
-                format.sampleRate = (long double) size32 (fields + 4);
-                format.blockAlign = size16 (fields + 12);
-                format.bitsPerSample = size16 (fields + 14);
-                // An extensible format says what its samples are in the low
-                // half of its sub-format GUID's first field.
-                if (format.formatTag == extensibleTag && fieldBytes == sizeof (fields))
+                unsigned char fields[40];
+                const auto fieldBytes = chunkBytes >= sizeof (fields) ? sizeof (fields) : (size_t) 16;
+                sizes.formatChunkTooShort = chunkBytes < 16;
+                if (! sizes.formatChunkTooShort && header.read (body, fields, fieldBytes))
                 {
-                    format.extensible = true;
-                    format.formatTag = (int) (size32 (fields + 24) & 0xFFFF);
+                    auto& format = sizes.format;
+                    format.found = true;
+                    format.formatTag = size16 (fields);
+                    format.channels = size16 (fields + 2);
+                    format.sampleRate = (long double) size32 (fields + 4);
+                    format.blockAlign = size16 (fields + 12);
+                    format.bitsPerSample = size16 (fields + 14);
+                    // An extensible format says what its samples are in the
+                    // first field of its sub-format GUID, which needs the
+                    // whole extension.
+                    if (format.formatTag == extensibleTag)
+                    {
+                        sizes.formatChunkTooShort = fieldBytes != sizeof (fields);
+                        format.extensible = true;
+                        format.formatTag = fieldBytes == sizeof (fields) && isKnownSubFormat (fields + 24, bigEndian)
+                                               ? (int) size32 (fields + 24) : 0;
+                    }
+                    sizes.formatBeforeSamples = ! pastSamples;
                 }
-                sizes.formatBeforeSamples = ! pastSamples;
             }
         }
-        else if (aiff && hasId (chunkHeader, "COMM") && ! sizes.format.found)
+        else if (aiff && hasId (chunkHeader, "COMM"))
         {
-            unsigned char fields[18];
-            sizes.formatChunkTooShort = chunkBytes < sizeof (fields);
-            if (! sizes.formatChunkTooShort && header.read (body, fields, sizeof (fields)))
+            if (++sizes.formatChunks == 1)
             {
-                auto& format = sizes.format;
-                format.found = true;
-                format.channels = size16 (fields);
-                format.bitsPerSample = size16 (fields + 6);
-                format.sampleRate = extendedFloat (fields + 8);
-                sizes.formatBeforeSamples = ! pastSamples;
+                // An AIFC's COMM goes on with the type of its samples.
+                unsigned char fields[22];
+                const auto fieldBytes = aifc ? sizeof (fields) : (size_t) 18;
+                sizes.formatChunkTooShort = chunkBytes < fieldBytes;
+                if (! sizes.formatChunkTooShort && header.read (body, fields, fieldBytes))
+                {
+                    auto& format = sizes.format;
+                    format.found = true;
+                    format.channels = size16 (fields);
+                    format.frames = size32 (fields + 2);
+                    format.bitsPerSample = size16 (fields + 6);
+                    format.sampleRate = extendedFloat (fields + 8);
+                    format.compression = aifc ? juce::String (reinterpret_cast<const char*> (fields + 18), 4) : juce::String ("NONE");
+                    sizes.formatBeforeSamples = ! pastSamples;
+                }
             }
+        }
+        else if (aiff && hasId (chunkHeader, "COMT") && ! pastSamples)
+        {
+            sizes.commentsOverrun = ! commentsFitChunk (header, body, chunkBytes);
         }
         else if (isSampleChunk && pastSamples)
         {
@@ -224,6 +378,9 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
             sizes.sampleDataStart = sampleRegion;
             if (aiff)
             {
+                // A size that does not even cover those fields is a fault, not an empty chunk.
+                sizes.sampleChunkTooShort = chunkBytes < 8;
+                sizes.sampleChunkSize = chunkBytes;
                 declared = chunkBytes >= 8 ? chunkBytes - 8 : 0;
                 unsigned char dataOffset[4];
                 if (header.read (body, dataOffset, sizeof (dataOffset)))
@@ -231,7 +388,10 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
             }
             else if (rf64 && hasDs64 && chunkBytes == 0xFFFFFFFFull)
             {
+                // The walk goes on after the true size: the placeholder ends
+                // inside the samples of a file over 4 GB.
                 declared = ds64DataBytes;
+                chunkBytes = ds64DataBytes;
             }
             sizes.rf64SizesMissing = rf64 && ! hasDs64 && chunkBytes == 0xFFFFFFFFull;
 
@@ -241,10 +401,17 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
             // for the container zero, a placeholder or a size that ends where
             // the data begins, with the data following all the same. A
             // container that counts what follows an empty data chunk holds
-            // other chunks there, not sound.
-            const bool emptyClaimWithDataAfter = declared == 0 && sizes.heldSampleBytes > 0
-                                              && (containerBytes == 0 || isStreamingPlaceholder (containerBytes, 0)
-                                                  || containerBytes <= (juce::uint64) (sampleRegion - containerStart) - 8);
+            // other chunks there, not sound; and a finished empty file that
+            // carries a chunk or a tag after it leaves the same sizes.
+            bool emptyClaimWithDataAfter = declared == 0 && sizes.heldSampleBytes > 0 && ! sizes.sampleChunkTooShort
+                                        && (containerBytes == 0 || isStreamingPlaceholder (containerBytes, 0)
+                                            || containerBytes <= (juce::uint64) (sampleRegion - containerStart) - 8);
+            if (emptyClaimWithDataAfter)
+            {
+                unsigned char following[8] = {};
+                header.read (sampleRegion, following, (size_t) juce::jmin ((juce::uint64) sizeof (following), sizes.heldSampleBytes));
+                emptyClaimWithDataAfter = ! holdChunkOrTagNotSound (following, sizes.heldSampleBytes, bigEndian);
+            }
             if (isStreamingPlaceholder (declared, frameBytes) || (aiff && isStreamingPlaceholder (chunkBytes, 0))
                 || emptyClaimWithDataAfter)
                 sizes.claim = Claim::unknownLength;
@@ -266,21 +433,72 @@ ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int 
     return sizes;
 }
 
+void ContainerSizes::holdAgainstFrameCount (int frameBytes)
+{
+    // An AIFF's COMM counts its frames as well as SSND sizes them: a file
+    // that holds fewer is cut short, whatever SSND says.
+    if (! isAiff || ! format.found || claim != Claim::whole || frameBytes <= 0
+        || isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
+        return;
+    const auto counted = format.frames * (juce::uint64) frameBytes;
+    if (counted > heldSampleBytes)
+    {
+        claim = Claim::beyondTheFile;
+        declaredSampleBytes = counted;
+    }
+}
+
 juce::String ContainerSizes::fault() const
 {
+    if (isFlac)
+    {
+        switch (walkEnd)
+        {
+            case WalkEnd::insideHeader:
+            case WalkEnd::insideChunk:
+                return "the file ends inside its metadata, before the first audio frame";
+            case WalkEnd::noStreamInfo:
+                return "its first metadata block is not the stream info, which says how its samples are stored";
+            case WalkEnd::tooManyChunks:
+                return "its metadata blocks cannot be followed to the first audio frame";
+            case WalkEnd::notChunked:
+            case WalkEnd::endOfFile:
+            case WalkEnd::notAChunk:
+            case WalkEnd::sampleData:
+                return {};
+        }
+    }
+
     const juce::String samplesChunk (isAiff ? "SSND" : "data");
     const juce::String formatChunk (isAiff ? "COMM" : "fmt");
     switch (walkEnd)
     {
         case WalkEnd::notChunked:
+        case WalkEnd::noStreamInfo:
             return {};
         case WalkEnd::insideHeader:
-            return "the file ends inside its header, before the sample data";
         case WalkEnd::insideChunk:
-            return "the file ends inside " + (chunkCutShort.isEmpty() ? juce::String ("a chunk") : "its '" + chunkCutShort + "' chunk")
-                 + ", before the sample data";
+            if (containerWhole)
+            {
+                // The file holds all its container declares: not a cut file,
+                // but a size that is wrong.
+                if (chunkCutShort.isEmpty())
+                    return "its chunk sizes do not lead to the sample data: at byte " + juce::String (chunkCutShortAt)
+                         + ", where they lead, no chunk starts";
+                return "its '" + chunkCutShort + "' chunk claims " + juce::String ((juce::int64) chunkCutShortClaim)
+                     + " bytes, more than the " + juce::String ((juce::int64) chunkCutShortHeld)
+                     + " after it in the file, which holds all its " + containerId + " container declares";
+            }
+            if (walkEnd == WalkEnd::insideHeader)
+                return "the file ends inside its header, before the sample data";
+            if (chunkCutShort.isEmpty())
+                return "the file ends before the sample data";
+            return "the file ends inside its '" + chunkCutShort + "' chunk, before the sample data";
         case WalkEnd::tooManyChunks:
             return "its chunks cannot be followed to the sample data";
+        case WalkEnd::notAChunk:
+            return "its chunks cannot be followed to the sample data: at byte " + juce::String (chunkCutShortAt)
+                 + ", where they lead, the bytes are no chunk id";
         case WalkEnd::endOfFile:
             return format.found ? "it has no " + samplesChunk + " chunk, which would hold the samples"
                                 : "it has neither a " + formatChunk + " chunk nor " + (isAiff ? "an" : "a") + " " + samplesChunk + " chunk";
@@ -290,17 +508,61 @@ juce::String ContainerSizes::fault() const
 
     if (sampleChunks > 1)
         return "it has " + juce::String (sampleChunks) + " " + samplesChunk + " chunks: which of them holds the sound cannot be told";
+    if (formatChunks > 1)
+        return "it has " + juce::String (formatChunks) + " " + formatChunk + " chunks: which of them says how the samples are stored cannot be told";
     if (rf64SizesMissing)
-        return "it is an RF64 file, and no ds64 chunk gives the size of its data";
+        return "it is an " + containerId + " file, and no ds64 chunk gives the size of its data";
+    if (sampleChunkTooShort)
+        return "its SSND chunk gives a size of " + juce::String ((juce::int64) sampleChunkSize)
+             + " bytes, less than the 8 its own offset and block size fields take";
     if (formatChunkTooShort)
         return "its " + formatChunk + " chunk is too short to say how the samples are stored";
-    // An AIFF may put its COMM chunk anywhere; a WAV reader needs fmt first.
+    // An AIFF may put its COMM chunk anywhere, but the walk stops where the
+    // samples run to the end of the file; a WAV reader needs fmt first.
+    if (isAiff && ! format.found && claim == Claim::beyondTheFile)
+        return "the file ends inside its SSND chunk, and no COMM chunk before it says how the samples are stored";
     if (! format.found || (! isAiff && ! formatBeforeSamples))
-        return "it has no " + formatChunk + " chunk" + (isAiff ? juce::String() : juce::String (" before its data chunk"))
+        return "it has no " + formatChunk + " chunk" + (isAiff ? juce::String (claim == Claim::whole ? "" : " before its SSND chunk")
+                                                               : juce::String (" before its data chunk"))
              + ", so how its samples are stored is unknown";
-    if (! isAiff && format.formatTag == 3 && format.bitsPerSample != 32 && format.bitsPerSample != 64)
+    if (format.channels < 1)
+        return "its " + formatChunk + " chunk declares no channels";
+    if (format.channels > maxChannels)
+        return "its " + formatChunk + " chunk declares " + juce::String (format.channels) + " channels; at most "
+             + juce::String (maxChannels) + " are read";
+    if (isAiff)
+    {
+        // AIFC names its samples' type: integers in either byte order, or floats.
+        const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni" };
+        const juce::StringArray floats { "fl32", "FL32", "fl64", "FL64" };
+        if (! integers.contains (format.compression) && ! floats.contains (format.compression))
+            return "its samples are stored as '" + format.compression + "', neither PCM nor float";
+        if (integers.contains (format.compression) && (format.bitsPerSample < 1 || format.bitsPerSample > 32))
+            return "its COMM chunk gives " + juce::String (format.bitsPerSample) + " bits per sample, and PCM samples have 1 to 32";
+        if (commentsOverrun)
+            return "the comments its COMT chunk counts run past the end of that chunk";
+        return {};
+    }
+
+    const bool pcm = format.formatTag == 1, isFloat = format.formatTag == 3;
+    if (! pcm && ! isFloat)
+        return "its samples are " + (format.extensible && format.formatTag == 0 ? juce::String ("in an extensible sub-format")
+                                                                               : "of format tag 0x" + juce::String::toHexString (format.formatTag).paddedLeft ('0', 4))
+             + " that is neither PCM nor float";
+    if (isFloat && format.bitsPerSample != 32 && format.bitsPerSample != 64)
         return "its samples are marked as " + juce::String (format.bitsPerSample)
              + "-bit float, and float samples have 32 or 64 bits";
+    if (pcm && (format.bitsPerSample < 1 || format.bitsPerSample > 32))
+        return "its samples are marked as " + juce::String (format.bitsPerSample)
+             + "-bit PCM, and PCM samples have 1 to 32 bits";
+    const auto sampleBytes = (format.bitsPerSample + 7) / 8;
+    if ((pcm || isFloat) && format.blockAlign != format.channels * sampleBytes && ! holds24BitSamplesIn4Bytes())
+        return "its block align of " + juce::String (format.blockAlign) + " bytes does not fit "
+             + juce::String (format.channels) + (format.channels == 1 ? " channel" : " channels") + " of "
+             + juce::String (format.bitsPerSample) + "-bit samples, which take "
+             + juce::String (format.channels * sampleBytes)
+             + (format.bitsPerSample == 24 ? " (or, in 4-byte blocks, " + juce::String (format.channels * 4) + ")" : juce::String())
+             + " bytes a frame";
     return {};
 }
 

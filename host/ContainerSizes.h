@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/** What a WAV (RIFF, RIFX, RF64) or AIFF/AIFC file's own header claims about
+/** What a WAV (RIFF, RIFX, RF64, BW64) or AIFF/AIFC file's own header claims about
     its sample data, read from the file itself: where the sample data starts
     and how many bytes of it the header declares, set against the size of the
     file, and the sample format as the file states it. A decoder quietly
@@ -11,13 +11,14 @@
     it tell a file whose writer could not know its length from one that was
     cut. The decoder also turns a header it cannot make sense of into its own
     internal wording, or a sample rate into a number the file does not hold:
-    what is wrong is told from the header itself. */
+    what is wrong is told from the header itself. Of a FLAC file only the
+    metadata blocks in front of the audio are followed, for the same reason. */
 class ContainerSizes
 {
 public:
     enum class Claim
     {
-        notChunked,    // not a RIFF or FORM file (FLAC): nothing to check here
+        notChunked,    // not a RIFF or FORM file (FLAC): no claim to check here
         dataNotFound,  // the chunks cannot be followed to the sample data
         whole,         // every declared byte of sample data is in the file
         unknownLength, // a size the writer could not know: the data runs to the end of the file
@@ -27,6 +28,9 @@ public:
     /** The chunks walked before the sample data at most; the decoder gives
         up long before this, and the walk stays short whatever the file. */
     static constexpr int maxChunksBeforeData = 100000;
+
+    /** The most channels a file may declare, as many as the decoder takes. */
+    static constexpr int maxChannels = 1024;
 
     /** Reads the header of the file open on `descriptor` with positional
         reads (the descriptor's offset is left alone), the container starting
@@ -44,7 +48,8 @@ public:
     struct SampleFormat
     {
         bool found = false;
-        /** WAV only: 1 plain PCM, 3 float, the sub-format's tag for an extensible one. */
+        /** WAV only: 1 plain PCM, 3 float, the sub-format's tag for an extensible
+            one (0 for a sub-format GUID that holds no tag). */
         int formatTag = 0;
         bool extensible = false;
         int channels = 0;
@@ -54,6 +59,10 @@ public:
         /** WAV only: the bytes of one frame. */
         int blockAlign = 0;
         int bitsPerSample = 0;
+        /** AIFF only: the frames COMM counts. */
+        juce::uint64 frames = 0;
+        /** AIFF only: the type of its samples, "NONE" for plain AIFF. */
+        juce::String compression;
     };
 
     /** Whether the samples are 24-bit PCM in 4-byte blocks (the layout
@@ -62,6 +71,9 @@ public:
     bool holds24BitSamplesIn4Bytes() const;
 
     bool isAiff = false;
+    bool isFlac = false;
+    /** The container's own name: RIFF, RIFX, RF64, BW64 or FORM. */
+    juce::String containerId;
     /** Multi-byte samples are big-endian (RIFX, AIFF). */
     bool bigEndian = false;
     SampleFormat format;
@@ -77,17 +89,40 @@ public:
 private:
     enum class WalkEnd
     {
-        notChunked,
+        notChunked,      // a FLAC's metadata was followed to its audio, or no walk was made
         endOfFile,       // every chunk was whole and none held samples
         insideChunk,     // the file ends inside a chunk before the sample data
         insideHeader,    // ... or inside a chunk's 8-byte header
         tooManyChunks,
+        notAChunk,       // the walk met bytes that are no chunk id before the sample data
+        noStreamInfo,    // a FLAC whose first metadata block is not its stream info
         sampleData       // the sample data was reached
     };
 
+    static ContainerSizes readChunks (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
+    class HeaderWindow;
+    static WalkEnd walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset);
+    void holdAgainstFrameCount (int frameBytes);
+
     WalkEnd walkEnd = WalkEnd::notChunked;
+    /** Where the walk stopped before the sample data: the id of the chunk
+        the file ends inside when it is one the walk knows (bytes a wrong
+        size led it to are not), its offset, what it claims and what the
+        file holds after its header. */
     juce::String chunkCutShort;
+    juce::int64 chunkCutShortAt = 0;
+    juce::uint64 chunkCutShortClaim = 0;
+    juce::uint64 chunkCutShortHeld = 0;
+    /** The file holds every byte its container declares. */
+    bool containerWhole = false;
     bool formatBeforeSamples = false;
+    /** An SSND chunk whose size leaves no room for its own offset and block size fields. */
+    bool sampleChunkTooShort = false;
+    juce::uint64 sampleChunkSize = 0;
+    /** An AIFF's COMT chunk counts more comments than it holds. */
+    bool commentsOverrun = false;
+    /** fmt or COMM chunks, counted through a whole file. */
+    int formatChunks = 0;
     bool formatChunkTooShort = false;
     bool rf64 = false;
     bool rf64SizesMissing = false;

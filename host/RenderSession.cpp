@@ -105,17 +105,17 @@ namespace
         return late;
     }
 
-    /** Refuses automation at or past the end of an input whose length is
-        known: it would never be applied, and the render would pass for one
+    /** Refuses automation at or past the end of an input `length` samples
+        long: it would never be applied, and the render would pass for one
         that had it. */
-    bool checkAutomationWithin (const RenderOptions& options, const AudioInput& input, juce::String& error)
+    bool checkAutomationWithin (const RenderOptions& options, const AudioInput& input, juce::int64 length, juce::String& error)
     {
-        const auto late = automationFrom (options, input.length());
+        const auto late = automationFrom (options, length);
         if (late.isEmpty())
             return true;
-        error = input.name() + " is " + juce::String (input.length()) + " samples long"
-              + (input.length() > 0 ? " (0 to " + juce::String (input.length() - 1) + ")" : juce::String())
-              + ", so automation at or past sample " + juce::String (input.length()) + " would never be applied: "
+        error = input.name() + " is " + juce::String (length) + " samples long"
+              + (length > 0 ? " (0 to " + juce::String (length - 1) + ")" : juce::String())
+              + ", so automation at or past sample " + juce::String (length) + " would never be applied: "
               + late.joinIntoString (", ") + "; nothing was written";
         return false;
     }
@@ -282,7 +282,7 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
     auto input = openInput (options.input, error);
     if (input == nullptr)
         return false;
-    if (input->lengthIsKnown() && ! checkAutomationWithin (options, *input, error))
+    if (input->lengthIsKnown() && ! checkAutomationWithin (options, *input, input->length(), error))
         return false;
 
     ChannelLayout layout;
@@ -420,6 +420,11 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
         error = "cannot write " + outputFile.getFullPathName();
         return false;
     }
+    // Read to its end, an input whose length no header gave is known only
+    // now: automation it never reached is refused as it is before the render
+    // of one whose length is known, and no file is replaced.
+    if (! input->lengthIsKnown() && ! checkAutomationWithin (options, *input, input->framesRead(), error))
+        return false;
 
     if (state != nullptr)
     {
@@ -431,12 +436,6 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
 
     if (! AudioFileIO::CheckedFile::replaceTargets ({ &output.file(), state.get() }, error))
         return false;
-
-    // Read to its end, the input's length is known only now: say what it never reached.
-    const auto notReached = automationFrom (options, input->framesRead());
-    if (! notReached.isEmpty())
-        notes.add ("not applied, past the end of the input (" + juce::String (input->framesRead()) + " samples): "
-                   + notReached.joinIntoString (", "));
 
     const auto seconds = (double) input->framesRead() / input->sampleRate();
     lastSummary = "rendered " + input->name() + " -> " + outputFile.getFullPathName() + ": "

@@ -354,6 +354,37 @@ TEST (AudioInput, AStreamedFileLongerThanItsPlaceholderIsReadPastIt)
     EXPECT_GT (input->length(), 0x7FFFF000LL / 4);
 }
 
+TEST (AudioInput, AnRf64OverFourGigabytesIsWalkedPastItsDataByTheSizeInDs64)
+{
+    // 5 GB of samples, sparse so that it costs no disk. Four of their bytes,
+    // where the data chunk's 32-bit placeholder would end, read "data": a
+    // walk that stepped by the placeholder would count a second data chunk.
+    HostTestFolder temp;
+    const auto file = SoundFiles::write (temp.file ("long.wav"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, toneRate,
+                                         SoundFiles::tone (1, 1000));
+    auto bytes = SoundFiles::bytesOf (file);
+    const auto body = SoundFiles::findChunk (bytes, "data") + 8;
+    const juce::int64 sampleBytes = 5LL * 1024 * 1024 * 1024;
+    const auto ds64 = SoundFiles::findChunk (bytes, "ds64") + 8;
+    SoundFiles::putLittleEndian64 (bytes, ds64, (juce::uint64) (body + sampleBytes - 8));
+    SoundFiles::putLittleEndian64 (bytes, ds64 + 8, (juce::uint64) sampleBytes);
+    SoundFiles::putLittleEndian64 (bytes, ds64 + 16, (juce::uint64) sampleBytes / 2);
+    SoundFiles::writeBytes (file, juce::MemoryBlock (bytes.getData(), (size_t) body));
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) (body + sampleBytes)), 0);
+    {
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY);
+        ASSERT_GE (descriptor, 0);
+        const char fake[] = "data\x10\0\0\0";
+        EXPECT_EQ (::pwrite (descriptor, fake, 8, (off_t) (body + 0xFFFFFFFFLL + 1)), 8);
+        ::close (descriptor);
+    }
+
+    juce::String error;
+    auto input = AudioInput::open (file, error);
+    ASSERT_NE (input, nullptr) << error;
+    EXPECT_EQ (input->length(), sampleBytes / 2);
+}
+
 TEST (AudioInput, AnEmptyDataChunkThatTheContainerCountsIsNoAudioNotAStream)
 {
     // RIFF counts the LIST chunk after an empty data chunk: a whole file
@@ -467,14 +498,24 @@ namespace
         return samples;
     }
 
-    /** 24-bit samples placed in the upper three bytes of each block, or sign-extended in the lower three. */
-    std::vector<juce::int32> inBlocks (const std::vector<juce::int32>& samples, bool upper)
+    /** Where a 24-bit sample lies in its 4-byte block. */
+    enum class Placement
+    {
+        upper,       // the low byte zero
+        lowerSigned, // the top byte repeats the sign
+        lowerZeroTop // the top byte zero (ALSA's S24_LE as many drivers write it)
+    };
+
+    std::vector<juce::int32> inBlocks (const std::vector<juce::int32>& samples, Placement placement)
     {
         std::vector<juce::int32> blocks;
         for (const auto sample : samples)
-            blocks.push_back (upper ? (juce::int32) ((juce::uint32) sample << 8) : sample);
+            blocks.push_back (placement == Placement::upper        ? (juce::int32) ((juce::uint32) sample << 8)
+                              : placement == Placement::lowerSigned ? sample
+                                                                    : (juce::int32) ((juce::uint32) sample & 0xFFFFFFu));
         return blocks;
     }
+
 
     std::vector<float> asFloat24 (const std::vector<juce::int32>& samples)
     {
@@ -489,23 +530,28 @@ TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreReadFromTheBytesTheData
 {
     // 1,000 frames of a ramp is what the decoder alone takes for 1,333 frames of 3 bytes.
     HostTestFolder temp;
-    struct Case { const char* name; const char* container; int channels; bool upper; bool extensible; };
+    using P = Placement;
+    struct Case { const char* name; const char* container; int channels; Placement placement; bool extensible; };
     const Case cases[] = {
-        { "upper-mono",          "RIFF", 1, true,  false },
-        { "lower-mono",          "RIFF", 1, false, false },
-        { "upper-stereo",        "RIFF", 2, true,  false },
-        { "lower-stereo",        "RIFF", 2, false, false },
-        { "upper-big-endian",    "RIFX", 2, true,  false },
-        { "lower-big-endian",    "RIFX", 1, false, false },
-        { "lower-extensible",    "RIFF", 2, false, true },
-        { "upper-3ch-extensible", "RIFF", 3, true, true },
+        { "upper-mono",           "RIFF", 1, P::upper,        false },
+        { "lower-mono",           "RIFF", 1, P::lowerSigned,  false },
+        { "upper-stereo",         "RIFF", 2, P::upper,        false },
+        { "lower-stereo",         "RIFF", 2, P::lowerSigned,  false },
+        { "upper-big-endian",     "RIFX", 2, P::upper,        false },
+        { "lower-big-endian",     "RIFX", 1, P::lowerSigned,  false },
+        { "lower-extensible",     "RIFF", 2, P::lowerSigned,  true },
+        { "upper-3ch-extensible", "RIFF", 3, P::upper,        true },
+        { "zero-top-mono",        "RIFF", 1, P::lowerZeroTop, false },
+        { "zero-top-stereo",      "RIFF", 2, P::lowerZeroTop, false },
+        { "zero-top-big-endian",  "RIFX", 2, P::lowerZeroTop, false },
+        { "zero-top-extensible",  "RIFF", 3, P::lowerZeroTop, true },
     };
     for (const auto& c : cases)
     {
         const auto samples = ramp24 (c.channels, 1000);
         const auto file = SoundFiles::writeBytes (temp.file (juce::String (c.name) + ".wav"),
                                                   SoundFiles::wav24In4 (c.container, c.channels, toneRate,
-                                                                        inBlocks (samples, c.upper), c.extensible));
+                                                                        inBlocks (samples, c.placement), c.extensible));
         juce::String error;
         auto input = AudioInput::open (file, error);
         ASSERT_NE (input, nullptr) << c.name << ": " << error;
@@ -525,12 +571,15 @@ TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreReadFromTheBytesTheData
 
     // Written to a pipe, with sox's placeholder sizes: read to the end, in whole 4-byte blocks.
     const auto samples = ramp24 (2, 1001);
-    auto bytes = SoundFiles::wav24In4 ("RIFF", 2, toneRate, inBlocks (samples, false));
-    setWavSizes (bytes, 0x7FFFF000u + 36, 0x7FFFF000u);
-    const auto streamed = openAndReadAll (SoundFiles::writeBytes (temp.file ("streamed.wav"), bytes), error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    EXPECT_TRUE (streamed.problem.isEmpty()) << streamed.problem;
-    EXPECT_EQ (streamed.samples, asFloat24 (samples));
+    for (const auto placement : { P::lowerSigned, P::lowerZeroTop })
+    {
+        auto bytes = SoundFiles::wav24In4 ("RIFF", 2, toneRate, inBlocks (samples, placement));
+        setWavSizes (bytes, 0x7FFFF000u + 36, 0x7FFFF000u);
+        const auto streamed = openAndReadAll (SoundFiles::writeBytes (temp.file ("streamed.wav"), bytes), error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        EXPECT_TRUE (streamed.problem.isEmpty()) << streamed.problem;
+        EXPECT_EQ (streamed.samples, asFloat24 (samples));
+    }
 }
 
 TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreRefusedWhereTheDataCannotTellWhichBytesHoldThem)
@@ -538,7 +587,7 @@ TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreRefusedWhereTheDataCann
     HostTestFolder temp;
     // 100,000 stereo frames: 800 KB, more than one look at the data takes.
     constexpr int frames = 100000;
-    const auto lower = inBlocks (ramp24 (2, frames), false);
+    const auto lower = inBlocks (ramp24 (2, frames), Placement::lowerSigned);
 
     struct Case { const char* name; std::vector<juce::int32> blocks; const char* reason; };
     std::vector<Case> cases;
@@ -564,9 +613,15 @@ TEST (AudioInput, TwentyFourBitSamplesInFourByteBlocksAreRefusedWhereTheDataCann
         cases.push_back ({ "last-block-differs", blocks, "neither the upper three bytes" });
     }
     {
-        auto blocks = inBlocks (ramp24 (2, frames), true);
+        auto blocks = inBlocks (ramp24 (2, frames), Placement::upper);
         std::copy (lower.begin() + frames, lower.end(), blocks.begin() + frames);
         cases.push_back ({ "upper-then-lower", blocks, "neither the upper three bytes" });
+    }
+    {
+        // The top byte the sign in the first half, zero in the second: neither throughout.
+        auto blocks = inBlocks (ramp24 (2, frames), Placement::lowerZeroTop);
+        std::copy (lower.begin(), lower.begin() + frames, blocks.begin());
+        cases.push_back ({ "sign-then-zero-top", blocks, "nor the lower three (the top byte is neither always zero nor only the sign)" });
     }
 
     for (const auto& c : cases)

@@ -108,11 +108,9 @@ TEST (HostProgramInput, BrokenHeadersAreRefusedInOneLineSayingWhatIsWrong)
 {
     HostTestFolder temp;
     const auto frames = SoundFiles::tone (2, 2000);
-    const auto wav = SoundFiles::bytesOf (SoundFiles::write (temp.file ("w"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, frames));
-    const auto rf64 = SoundFiles::bytesOf (SoundFiles::write (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, 48000, frames));
-    const auto aiff = SoundFiles::bytesOf (SoundFiles::write (temp.file ("a"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 48000, frames));
-    for (const auto* name : { "w", "r", "a" })
-        ASSERT_TRUE (temp.file (name).deleteFile());
+    const auto wav = SoundFiles::encoded (temp.file ("w"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, frames);
+    const auto rf64 = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, 48000, frames);
+    const auto aiff = SoundFiles::encoded (temp.file ("a"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 48000, frames);
 
     struct Case { juce::String name; juce::MemoryBlock bytes; const char* reason; };
     std::vector<Case> cases;
@@ -192,4 +190,247 @@ TEST (HostProgramInput, TwentyFourBitSamplesWhoseBytesCannotBeToldApartAreRefuse
     EXPECT_TRUE (outcome.output.contains ("which holds the sound cannot be told")) << outcome.output;
     EXPECT_EQ (outputLines (outcome.output).size(), 1) << outcome.output;
     EXPECT_EQ (temp.listing(), before);
+}
+
+namespace
+{
+    /** Mono 16-bit samples of a sine at half scale, `frames` long. */
+    juce::MemoryBlock halfScaleSine16 (int frames)
+    {
+        juce::MemoryOutputStream out;
+        for (int i = 0; i < frames; ++i)
+            out.writeShort ((short) std::lround (16383.5 * std::sin (i / 7.0)));
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock zeros (size_t count)
+    {
+        return juce::MemoryBlock (count, true);
+    }
+
+    /** The bytes of a string literal, zeros inside it included. */
+    template <size_t size>
+    juce::MemoryBlock literal (const char (&characters)[size])
+    {
+        return { characters, size - 1 };
+    }
+
+    /** A finished WAV whose data chunk is empty and whose RIFF size ends there, then `after`. */
+    juce::MemoryBlock emptyWavThen (const juce::MemoryBlock& after)
+    {
+        return SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, {}), after);
+    }
+}
+
+TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatIsTrue)
+{
+    HostTestFolder temp;
+    // What each must give: the frames rendered and their peak, or one line of refusal.
+    struct Case { juce::String name; juce::MemoryBlock bytes; int frames; double peakDb; juce::String reason; };
+    std::vector<Case> cases;
+    const auto refused = [&cases] (const juce::String& name, const juce::MemoryBlock& bytes, const juce::String& reason)
+    {
+        cases.push_back ({ name, bytes, 0, 0.0, reason });
+    };
+    const auto rendered = [&cases] (const juce::String& name, const juce::MemoryBlock& bytes, int frames, double peakDb)
+    {
+        cases.push_back ({ name, bytes, frames, peakDb, {} });
+    };
+
+    // An empty finished file followed by a tag (`id3v2 -1` appends one) or
+    // a chunk its RIFF size leaves out holds no audio; a stream whose writer
+    // could not go back to its sizes holds what follows them.
+    {
+        auto tag = zeros (128);
+        tag.copyFrom ("TAGA", 0, 4);
+        refused ("empty-then-id3v1.wav", emptyWavThen (tag), "it holds no audio");
+        refused ("empty-then-chunk.wav", emptyWavThen (SoundFiles::chunk ("LIST", literal ("INFOISFT\4\0\0\0sox\0"))), "it holds no audio");
+        rendered ("streamed-empty-claim.wav", emptyWavThen (halfScaleSine16 (4800)), 4800, -6.02);
+    }
+
+    // An AIFF whose SSND size is below its own 8-byte fields, or whose
+    // samples fall short of what COMM counts, is cut short; one whose SSND
+    // holds more than COMM counts holds COMM's frames.
+    {
+        const auto whole = SoundFiles::encoded (temp.file ("a"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 480));
+        const auto ssnd = SoundFiles::findChunk (whole, "SSND");
+        auto sizeZero = whole;
+        SoundFiles::putBigEndian32 (sizeZero, ssnd + 4, 0);
+        refused ("ssnd-size-0-cut.aiff", juce::MemoryBlock (sizeZero.getData(), whole.getSize() - 501),
+                 "its SSND chunk gives a size of 0 bytes, less than the 8 its own offset and block size fields take");
+        auto sizeEight = whole;
+        SoundFiles::putBigEndian32 (sizeEight, ssnd + 4, 8);
+        refused ("ssnd-size-8-cut.aiff", juce::MemoryBlock (sizeEight.getData(), whole.getSize() - 501),
+                 "its header declares 960 bytes of sample data, more than the 459 the file holds");
+
+        auto countsFewer = whole;
+        SoundFiles::putBigEndian32 (countsFewer, SoundFiles::findChunk (whole, "COMM") + 10, 240);
+        rendered ("comm-counts-fewer.aiff", countsFewer, 240, -8.73);
+
+        auto bits = whole;
+        bits[SoundFiles::findChunk (whole, "COMM") + 15] = 108;
+        refused ("108-bit.aiff", bits, "its COMM chunk gives 108 bits per sample, and PCM samples have 1 to 32");
+
+        // A comment whose length runs past its COMT chunk.
+        const auto comm = SoundFiles::findChunk (whole, "COMM");
+        juce::MemoryBlock commented (whole.getData(), (size_t) comm);
+        const auto comments = SoundFiles::chunk ("COMT", literal ("\0\1\0\0\0\0\0\0\x40\0sox\0"));
+        commented.append (comments.getData(), comments.getSize());
+        SoundFiles::putBigEndian32 (commented, comm + 4, (juce::uint32) comments.getSize() - 8);
+        commented.append (static_cast<const char*> (whole.getData()) + comm, whole.getSize() - (size_t) comm);
+        SoundFiles::putBigEndian32 (commented, 4, (juce::uint32) commented.getSize() - 8);
+        refused ("comment-overrun.aiff", commented, "the comments its COMT chunk counts run past the end of that chunk");
+
+        refused ("ima4.aifc", SoundFiles::encoded (temp.file ("c"), SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM, 1, 48000, SoundFiles::tone (1, 480)),
+                 "its samples are stored as 'ima4', neither PCM nor float");
+
+        // SSND before COMM, cut inside SSND: COMM was never reached.
+        const auto commBytes = (size_t) (ssnd - comm);
+        juce::MemoryBlock reordered (whole.getData(), (size_t) comm);
+        reordered.append (static_cast<const char*> (whole.getData()) + ssnd, whole.getSize() - (size_t) ssnd);
+        reordered.append (static_cast<const char*> (whole.getData()) + comm, commBytes);
+        refused ("ssnd-before-comm-cut.aiff", juce::MemoryBlock (reordered.getData(), reordered.getSize() - commBytes - 100),
+                 "the file ends inside its SSND chunk, and no COMM chunk before it says how the samples are stored");
+    }
+
+    // 24 bits in the low three bytes of four, the top byte zero (ALSA's
+    // S24_LE): read at the level the samples hold. With the low byte zero as
+    // well, either three bytes fit.
+    {
+        juce::MemoryOutputStream zeroTop, alsoLowZero;
+        for (int i = 0; i < 4800; ++i)
+        {
+            zeroTop.writeInt ((int) ((juce::uint32) (int) (0.5 * 8388607 * std::sin (i / 7.0)) & 0xFFFFFFu));
+            alsoLowZero.writeInt ((i * 13 % 65536) << 8);
+        }
+        rendered ("s24le-zero-top.wav", SoundFiles::plainWav (1, 1, 48000, 4, 24, zeroTop.getMemoryBlock()), 4800, -6.02);
+        refused ("s24le-zero-top-and-low.wav", SoundFiles::plainWav (1, 1, 48000, 4, 24, alsoLowZero.getMemoryBlock()),
+                 "whose low byte is always zero and whose top byte is always zero: the upper and the lower three bytes, "
+                 "48 dB apart, fit alike, and which holds the sound cannot be told");
+    }
+
+    // A block align that disagrees with the channels and sample size.
+    struct Align { int channels; int bits; int blockAlign; const char* reason; };
+    const Align aligns[] = {
+        { 1, 16, 4, "its block align of 4 bytes does not fit 1 channel of 16-bit samples, which take 2 bytes a frame" },
+        { 1, 24, 6, "its block align of 6 bytes does not fit 1 channel of 24-bit samples, which take 3 (or, in 4-byte blocks, 4) bytes a frame" },
+        { 1, 24, 8, "its block align of 8 bytes does not fit 1 channel of 24-bit samples" },
+        { 2, 24, 3, "its block align of 3 bytes does not fit 2 channels of 24-bit samples, which take 6 (or, in 4-byte blocks, 8)" },
+        { 2, 24, 4, "its block align of 4 bytes does not fit 2 channels of 24-bit samples" },
+        { 2, 16, 0, "its block align of 0 bytes does not fit 2 channels of 16-bit samples, which take 4 bytes a frame" },
+    };
+    for (const auto& align : aligns)
+        refused ("align" + juce::String (align.blockAlign) + "-" + juce::String (align.channels) + "ch-" + juce::String (align.bits) + ".wav",
+                 SoundFiles::plainWav (1, align.channels, 48000, align.blockAlign, align.bits, halfScaleSine16 (4800)), align.reason);
+
+    // Headers the decoder would describe in its own words.
+    const auto tone = SoundFiles::tone (1, 48000);
+    const auto flac = SoundFiles::encoded (temp.file ("f"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 48000, tone);
+    const auto rf64 = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 48000, tone);
+    const auto wav = SoundFiles::encoded (temp.file ("w"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 48000, tone);
+    for (const auto keep : { 20, 42, 46 })
+        refused ("flac-cut-at-" + juce::String (keep) + ".flac", juce::MemoryBlock (flac.getData(), (size_t) keep),
+                 "not a readable FLAC file (the file ends inside its metadata, before the first audio frame)");
+    {
+        const auto format = SoundFiles::findChunk (wav, "fmt ");
+        juce::MemoryBlock twice (wav.getData(), (size_t) format + 24);
+        twice.append (static_cast<const char*> (wav.getData()) + format, wav.getSize() - (size_t) format);
+        SoundFiles::putLittleEndian32 (twice, 4, (juce::uint32) twice.getSize() - 8);
+        refused ("two-fmt.wav", twice, "it has 2 fmt chunks: which of them says how the samples are stored cannot be told");
+    }
+    {
+        auto bw64 = rf64;
+        bw64.copyFrom ("BW64", 0, 4);
+        rendered ("bw64.wav", bw64, 48000, -8.73);
+    }
+    for (const auto channels : { 0, 2000 })
+    {
+        auto bytes = wav;
+        bytes[SoundFiles::findChunk (wav, "fmt ") + 10] = (char) (channels & 0xFF);
+        bytes[SoundFiles::findChunk (wav, "fmt ") + 11] = (char) (channels >> 8);
+        refused ("channels-" + juce::String (channels) + ".wav", bytes,
+                 channels == 0 ? "its fmt chunk declares no channels" : "its fmt chunk declares 2000 channels; at most 1024 are read");
+    }
+    refused ("extensible-in-16-bytes.wav", SoundFiles::plainWav (0xFFFE, 1, 48000, 2, 16, halfScaleSine16 (480)),
+             "its fmt chunk is too short to say how the samples are stored");
+    refused ("format-tag-0x39.wav", SoundFiles::plainWav (0x39, 1, 48000, 4, 24, halfScaleSine16 (480)),
+             "its samples are of format tag 0x0039 that is neither PCM nor float");
+    {
+        // The PCM sub-format GUID with one byte changed names no format.
+        auto bytes = SoundFiles::wav24In4 ("RIFF", 2, 48000, std::vector<juce::int32> (480, 0), true);
+        bytes[SoundFiles::findChunk (bytes, "fmt ") + 8 + 24 + 5] = 0x73;
+        refused ("unknown-sub-format.wav", bytes, "its samples are in an extensible sub-format that is neither PCM nor float");
+
+        // A data chunk whose id has a byte no chunk id holds: the walk cannot go on.
+        auto unprintable = wav;
+        unprintable[SoundFiles::findChunk (wav, "data") + 1] = (char) 0xC7;
+        refused ("unprintable-id.wav", unprintable, "its chunks cannot be followed to the sample data: at byte "
+                                                   + juce::String (SoundFiles::findChunk (wav, "data")) + ", where they lead, the bytes are no chunk id");
+    }
+    {
+        // A whole file whose LIST chunk claims more than there is.
+        const auto data = SoundFiles::findChunk (wav, "data");
+        juce::MemoryBlock bytes (wav.getData(), (size_t) data);
+        auto list = SoundFiles::chunk ("LIST", literal ("INFOISFT\4\0\0\0sox\0"));
+        SoundFiles::putLittleEndian32 (list, 4, 100000);
+        bytes.append (list.getData(), list.getSize());
+        bytes.append (static_cast<const char*> (wav.getData()) + data, wav.getSize() - (size_t) data);
+        SoundFiles::putLittleEndian32 (bytes, 4, (juce::uint32) bytes.getSize() - 8);
+        refused ("list-too-large.wav", bytes, "its 'LIST' chunk claims 100000 bytes, more than the "
+                                              + juce::String ((int) bytes.getSize() - data - 8)
+                                              + " after it in the file, which holds all its RIFF container declares");
+
+        // A JUNK size 8 too large leads the walk into the text of the LIST
+        // chunk after it, where "ress" and ":~/v" stand as an id and a size.
+        juce::MemoryBlock stepped (wav.getData(), (size_t) data);
+        auto junk = SoundFiles::chunk ("JUNK", zeros (4));
+        SoundFiles::putLittleEndian32 (junk, 4, 4 + 8 + 12 + 2);
+        stepped.append (junk.getData(), junk.getSize());
+        const auto words = SoundFiles::chunk ("LIST", literal ("INFOICMT\x10\0\0\0progress:~/vox\0\0"));
+        stepped.append (words.getData(), words.getSize());
+        stepped.append (static_cast<const char*> (wav.getData()) + data, wav.getSize() - (size_t) data);
+        SoundFiles::putLittleEndian32 (stepped, 4, (juce::uint32) stepped.getSize() - 8);
+        refused ("out-of-step.wav", stepped, "its chunk sizes do not lead to the sample data: at byte "
+                                                + juce::String (data + 8 + 4 + 8 + 12 + 2) + ", where they lead, no chunk starts");
+    }
+
+    // ID3v2 tags in front of a FLAC: more than are looked past, and a 2.4
+    // footer flag with no footer after the tag.
+    {
+        juce::MemoryBlock stacked;
+        for (int i = 0; i < 17; ++i)
+            stacked = SoundFiles::joined (stacked, SoundFiles::id3Tag (3, 10));
+        refused ("17-id3-tags.flac", SoundFiles::joined (stacked, flac), "it starts with more than 16 ID3 tags, and only 16 are looked past for the audio");
+        auto flagged = SoundFiles::id3Tag (4, 20);
+        flagged[5] = 0x10;
+        rendered ("id3v24-footer-flag-without-footer.flac", SoundFiles::joined (flagged, flac), 48000, -8.73);
+    }
+
+    const auto out = temp.file ("out.wav");
+    for (const auto& c : cases)
+        SoundFiles::writeBytes (temp.file (c.name), c.bytes);
+    const auto before = temp.listing();
+    for (const auto& c : cases)
+    {
+        const auto outcome = HostRun::run ({ "render", temp.file (c.name).getFullPathName(), out.getFullPathName(), "--bypass" });
+        EXPECT_EQ (outputLines (outcome.output).size(), 1) << c.name << "\n" << outcome.output;
+        if (c.reason.isNotEmpty())
+        {
+            EXPECT_EQ (outcome.exitCode, 1) << c.name << "\n" << outcome.output;
+            EXPECT_TRUE (outcome.output.contains (c.reason)) << c.name << "\n" << outcome.output;
+            // Nothing of the decoder's own wording.
+            for (const auto* foreign : { "nternal", "marker", "alformed", "nimplemented", "nknown error", "ecognised",
+                                         "Bad channel", "Too many", "Error" })
+                EXPECT_FALSE (outcome.output.contains (foreign)) << c.name << "\n" << outcome.output;
+            EXPECT_EQ (temp.listing(), before) << c.name;
+            continue;
+        }
+        EXPECT_EQ (outcome.exitCode, 0) << c.name << "\n" << outcome.output;
+        if (! out.existsAsFile())
+            continue;
+        const auto samples = HostTestFolder::readWav (out).channels.at (0);
+        EXPECT_EQ ((int) samples.size(), c.frames) << c.name;
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (AudioMeasure::peak (samples)), c.peakDb, 0.05) << c.name;
+        ASSERT_TRUE (out.deleteFile());
+    }
 }

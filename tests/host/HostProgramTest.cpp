@@ -287,20 +287,28 @@ TEST (HostProgram, AutomationPastTheEndIsRefusedOrReportedNeverDroppedInSilence)
 
     // A length no one could know (a FLAC that counts no frames, its
     // STREAMINFO total 0, as a writer to a pipe leaves it): the file is read
-    // to its end, and the summary says what the end came before.
+    // to its end, and automation the end came before is refused then, as a
+    // known length is, with the earlier output left as it was.
     auto bytes = SoundFiles::bytesOf (SoundFiles::write (temp.file ("streamed.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1,
                                                          (int) rate, SoundFiles::tone (1, 44100)));
     bytes[21] = (char) (bytes[21] & 0xF0);
     for (int i = 22; i < 26; ++i)
         bytes[i] = 0;
     const auto streamed = SoundFiles::writeBytes (temp.file ("streamed.flac"), bytes).getFullPathName();
+    ASSERT_TRUE (out.replaceWithText ("earlier output"));
     const auto outcome = runHost ({ "render", streamed, out.getFullPathName(), "--at", "100:level=0",
                                     "--at", "44100:key=D", "--bypass-at", "60000" });
-    ASSERT_EQ (outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ (outcome.exitCode, 1) << outcome.output;
     EXPECT_EQ (lines (outcome.output).size(), 1) << outcome.output;
-    EXPECT_TRUE (outcome.output.contains ("; not applied, past the end of the input (44100 samples): "
-                                          "--at 44100:key=D, --bypass-at 60000"))
+    EXPECT_TRUE (outcome.output.contains ("streamed.flac is 44100 samples long (0 to 44099), so automation at or past sample 44100 "
+                                          "would never be applied: --at 44100:key=D, --bypass-at 60000; nothing was written"))
         << outcome.output;
+    EXPECT_EQ (out.loadFileAsString(), "earlier output");
+    EXPECT_EQ (temp.listing(), juce::StringArray ({ "in.wav", "out.wav", "streamed.flac" }));
+
+    const auto within = runHost ({ "render", streamed, out.getFullPathName(), "--at", "100:level=0", "--bypass-at", "44099" });
+    ASSERT_EQ (within.exitCode, 0) << within.output;
+    EXPECT_FALSE (within.output.contains ("not applied")) << within.output;
     EXPECT_EQ (HostTestFolder::readWav (out).channels.at (0).size(), 44100u);
 }
 

@@ -36,6 +36,13 @@ namespace SoundFiles
         return file;
     }
 
+    juce::MemoryBlock encoded (const juce::File& scratch, int format, int channels, int sampleRate, const std::vector<short>& frames)
+    {
+        auto bytes = bytesOf (write (scratch, format, channels, sampleRate, frames));
+        scratch.deleteFile();
+        return bytes;
+    }
+
     std::vector<float> decode (const juce::File& file)
     {
         SF_INFO info {};
@@ -143,6 +150,41 @@ namespace SoundFiles
         put32 (dataBytes);
         for (const auto block : blocks)
             put32 (block);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock plainWav (int formatTag, int channels, int sampleRate, int blockAlign, int bitsPerSample,
+                                const juce::MemoryBlock& data)
+    {
+        juce::MemoryOutputStream fields;
+        fields.writeShort ((short) formatTag);
+        fields.writeShort ((short) channels);
+        fields.writeInt (sampleRate);
+        fields.writeInt (sampleRate * blockAlign);
+        fields.writeShort ((short) blockAlign);
+        fields.writeShort ((short) bitsPerSample);
+
+        juce::MemoryOutputStream out;
+        out << "RIFF";
+        out.writeInt (0);
+        out << "WAVE";
+        const auto format = chunk ("fmt ", fields.getMemoryBlock());
+        out.write (format.getData(), format.getSize());
+        const auto samples = chunk ("data", data);
+        out.write (samples.getData(), samples.getSize());
+        auto bytes = out.getMemoryBlock();
+        putLittleEndian32 (bytes, 4, (juce::uint32) bytes.getSize() - 8);
+        return bytes;
+    }
+
+    juce::MemoryBlock chunk (const char* id, const juce::MemoryBlock& body)
+    {
+        juce::MemoryOutputStream out;
+        out.write (id, 4);
+        out.writeInt ((int) body.getSize());
+        out.write (body.getData(), body.getSize());
+        if (body.getSize() % 2 != 0)
+            out.writeByte (0);
         return out.getMemoryBlock();
     }
 

@@ -20,6 +20,10 @@ namespace SoundFiles
         the format's sample size. */
     juce::File write (const juce::File& file, int format, int channels, int sampleRate, const std::vector<float>& frames);
 
+    /** The bytes of the 16-bit file write() makes, written through `scratch`,
+        which is removed after. */
+    juce::MemoryBlock encoded (const juce::File& scratch, int format, int channels, int sampleRate, const std::vector<short>& frames);
+
     /** Every frame libsndfile decodes from `file`, interleaved, as floats. */
     std::vector<float> decode (const juce::File& file);
 
@@ -46,6 +50,14 @@ namespace SoundFiles
         order. */
     juce::MemoryBlock wav24In4 (const char* container, int channels, int sampleRate,
                                 const std::vector<juce::int32>& blocks, bool extensible = false);
+
+    /** A little-endian WAV with a 16-byte fmt chunk holding these fields as
+        they are given, whether they agree or not, and `data` as its samples. */
+    juce::MemoryBlock plainWav (int formatTag, int channels, int sampleRate, int blockAlign, int bitsPerSample,
+                                const juce::MemoryBlock& data);
+
+    /** The chunk `id` with `body`, padded to an even length. */
+    juce::MemoryBlock chunk (const char* id, const juce::MemoryBlock& body);
 
     void putLittleEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value);
     void putBigEndian32 (juce::MemoryBlock& bytes, int offset, juce::uint32 value);
