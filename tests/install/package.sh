@@ -117,6 +117,11 @@ while IFS= read -r path; do
   fi
 done < "$work/present"
 "$root/usr/bin/corvanthil-host" --help > /dev/null || fail "the installed host does not run"
+# Each man page's header names the version it documents.
+for page in "$name" corvanthil-host; do
+  header="$(zcat "$root/usr/share/man/man1/$page.1.gz" | grep -m1 '^\.TH')"
+  grep -qF "$version" <<<"$header" || fail "the man page of $page does not name version $version: $header"
+done
 
 # The same modes from an install made under umask 002 out of bundle files the
 # build left group-writable, as such a builder's build leaves them.
