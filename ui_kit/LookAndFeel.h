@@ -18,6 +18,16 @@ public:
         shadow of its own. */
     std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
 
+    /** The framework's question box, which also lays itself out again when
+        the window system gives it a size other than the one it asked for:
+        a window manager that carries out the box's growing steps late can
+        leave it at an early, smaller size, with its buttons below the
+        window's edge where no click reaches them. */
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;

@@ -464,3 +464,39 @@ TEST_F (KitLookAndFeelWindow, TextUnderThePointerIsWhiteWhateverTheButtonsState)
         window.removeChildComponent (&button);
     }
 }
+
+TEST_F (KitLookAndFeelWindow, QuestionBoxShrunkByTheWindowSystemLaysItsButtonsOutAgain)
+{
+    std::unique_ptr<juce::AlertWindow> box (lf.createAlertWindow ("File already exists", "Overwrite it?", "Overwrite",
+                                                                   "Cancel", {}, juce::MessageBoxIconType::WarningIcon,
+                                                                   2, &window));
+    ASSERT_NE (box, nullptr);
+    box->setVisible (true);
+    ASSERT_TRUE (KitTest::waitUntilOnScreen (*box));
+
+    const auto full = box->getScreenBounds();
+    const auto native = KitTest::nativeWindowOf (*box);
+    const auto buttonsInside = [&]
+    {
+        for (auto* child : box->getChildren())
+            if (dynamic_cast<juce::Button*> (child) != nullptr && ! box->getLocalBounds().contains (child->getBounds()))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (buttonsInside());
+
+    // Under a window manager that carries out the box's growing steps late,
+    // the framework reads an early, smaller size back and asks for it again
+    // after the last step.
+    const auto early = full.withSizeKeepingCentre (full.getWidth() - 50, full.getHeight() - 110);
+    box->getPeer()->setBounds (early, false);
+
+    // Whatever size it settles at, what is on screen is what the box laid
+    // out: its buttons inside the window, where clicks reach them.
+    EXPECT_TRUE (KitTest::pumpUntil ([&]
+    {
+        const auto size = KitTest::XServer::sizeOf (native);
+        return size.width == box->getWidth() && size.height == box->getHeight() && buttonsInside();
+    })) << "box " << box->getBounds().toString() << ", on screen " << KitTest::XServer::sizeOf (native).width << "x"
+        << KitTest::XServer::sizeOf (native).height << ", first laid out as " << full.toString();
+}

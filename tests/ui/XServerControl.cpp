@@ -43,6 +43,14 @@ unsigned long inputFocus()
     return (unsigned long) focus;
 }
 
+Size sizeOf (unsigned long window)
+{
+    XWindowAttributes attributes;
+    if (display() == nullptr || window == 0 || XGetWindowAttributes (display(), (Window) window, &attributes) == 0)
+        return {};
+    return { attributes.width, attributes.height };
+}
+
 void wake (unsigned long window)
 {
     if (display() == nullptr || window == 0)

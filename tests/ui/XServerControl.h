@@ -18,6 +18,10 @@ bool setInputFocus (unsigned long window);
 /** The window that holds the keyboard focus, or 0. */
 unsigned long inputFocus();
 
+/** The window's size as the server has it, {0, 0} when unknown. */
+struct Size { int width = 0, height = 0; };
+Size sizeOf (unsigned long window);
+
 /** Sends the window's owner a message it ignores. The framework reads X
     events only when its socket has data; one that arrived while it was
     making a request of its own (a popup menu asks for the pointer 20 times
