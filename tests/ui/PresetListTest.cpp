@@ -1,4 +1,5 @@
 #include "ui/PanelTestSupport.h"
+#include "ui_kit/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,22 @@ namespace
 class PresetWindow : public WindowTest
 {
 protected:
+    // The editor makes the product's look the default, so the dialogs and
+    // question boxes the panels open are made by it.
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        WindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    Zorvan::LookAndFeel look;
+
     PavloreCorvanthilAudioProcessor& processor() { return window->processor; }
     auto& list() { return window->list(); }
     auto& combo() { return *window->list().comboBox_; }
