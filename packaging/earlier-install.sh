@@ -312,9 +312,11 @@ my $manifest_node;
 }
 
 sub give_up {
+  # A folder others may write to is no news where there is no manifest.
+  exit 0 unless lstat $manifest;
   say_("left everything below $base as it was, the manifest $manifest too: $refusal");
-  say_("it is taken away once no one but " . ($me == 0 ? 'root' : "root and $my_name")
-    . " can write to the manifest and those folders, and this runs again");
+  say_("the earlier copies go once only " . ($me == 0 ? 'root' : "root and $my_name")
+    . " can write to the manifest and the folders above them; then install again");
   exit 0;
 }
 give_up() if $refusal;
@@ -464,7 +466,7 @@ give_up() if $refusal;
 # ---- dpkg's files ------------------------------------------------------------------------
 # Asked once for every path about to change, as the path leads with links
 # resolved; below $DPKG_ROOT dpkg records paths without that prefix.
-my $dpkg_root = ($ENV{DPKG_ROOT} // '') ne '' ? realpath($ENV{DPKG_ROOT}) : '';
+my $dpkg_root = ($ENV{DPKG_ROOT} // '') ne '' ? realpath($ENV{DPKG_ROOT}) // $ENV{DPKG_ROOT} : '';
 my @database = ($ENV{DPKG_ADMINDIR} // '') ne '' ? ("--admindir=$ENV{DPKG_ADMINDIR}")
              : $dpkg_root ne '' ? ("--root=$ENV{DPKG_ROOT}") : ();
 sub recorded_path {
@@ -603,7 +605,7 @@ for my $rel (sort keys %targets) {
   my ($up, $name) = parent_of($rel);
   my $n = $node{$up};
   next unless $n && !$n->{stop} && chdir $n->{dh};
-  say_("removed " . full($rel)) unless $set_aside{$rel} || lstat $name;
+  say_("removed " . shown(full($rel))) unless $set_aside{$rel} || lstat $name;
 }
 if ($manifest_gone) {
   say_("removed $removed_files files and $removed_folders folders below $base, and the manifest $manifest");

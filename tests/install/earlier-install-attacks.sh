@@ -11,6 +11,12 @@
 # was, that dpkg --verify finds every file of the package, that the run
 # succeeded, and what the case says it should have named or left.
 # Needs root (to be root and nobody); skipped otherwise.
+# Cases: a forged "folder" line over a planted link, a name with a line break,
+# a race on the set-aside name, hard links, ~/.vst3 and ~/.lv2 leading to the
+# package's folders, a link at the manifest's folder, the home spelt another
+# way with CR LF lines, a manifest of another home, planted lines; below /opt:
+# folders writable by all or a user's, and on a reinstall a manifest that
+# cannot be read or removed, or that lists the package's own files.
 # usage: earlier-install-attacks.sh SOURCE_DIR PACKAGE
 set -euo pipefail
 source_dir="$1" package="$(realpath -- "$2")"
@@ -168,6 +174,20 @@ check_race() {
   done
 }
 
+# A bundle file made a hard link to a file of the user's elsewhere, listed
+# with another hash and with its own: the other name keeps the content.
+lay_hard_link() {
+  earlier_home "$home"
+  ln -f "$home/Documents/Zorvan/My Sound.pcxq" "$lv2/manifest.ttl"
+  ln -f "$home/Documents/Zorvan/My Sound.pcxq" "$vst3/Contents/Resources/moduleinfo.json"
+  manifest_lines "$vst3/Contents/Resources/moduleinfo.json" >> "$manifest"
+}
+check_hard_link() {
+  grep -qF "kept $lv2/manifest.ttl.earlier-install (changed since the earlier install)" "$work/out" \
+    || fail "the changed hard link was not set aside"
+  [ ! -e "$vst3/Contents/Resources/moduleinfo.json" ] || fail "the unchanged hard link stayed"
+}
+
 # ~/.vst3 and ~/.lv2 lead to the package's own folders, and the manifest lists
 # the package's bundles as the earlier install's (it wrote identical copies
 # there through those links).
@@ -264,6 +284,7 @@ done <<CASES
 forged-folder|nobody|
 line-break|nobody|
 race|nobody|
+hard-link|nobody|
 package-folders|nobody|
 package-folders|root|
 manifest-folder-link|nobody|
