@@ -60,7 +60,7 @@ exec perl - "$@" <<'PERL'
 use strict;
 use warnings;
 use Cwd qw(getcwd realpath);
-use Errno qw(EEXIST ENOENT ENOTEMPTY);
+use Errno qw(EEXIST);
 use Fcntl qw(O_RDONLY O_NOFOLLOW O_NONBLOCK S_ISDIR S_ISREG S_ISLNK S_IWGRP S_IWOTH S_ISVTX);
 use IPC::Open2 qw(open2);
 use POSIX ();
@@ -109,7 +109,7 @@ my $base = lexical($given, 1);
 my $prefix = $base eq '/' ? '' : $base;
 
 # ---- the earlier install's places, relative to the base -----------------------
-my ($manifest_rel, @tree_roots, %file_targets, %on_the_way, $tree_root_pattern, $cache_pattern);
+my ($manifest_rel, %file_targets, %on_the_way, $tree_root_pattern, $cache_pattern);
 my $vst3 = 'Pavlore Corvanthil.vst3';
 my $lv2 = 'Pavlore Corvanthil.lv2';
 if ($kind eq 'home') {
@@ -126,7 +126,7 @@ if ($kind eq 'home') {
   $manifest_rel = 'Zorvan/.PavloreCorvanthil.installed';
   $tree_root_pattern = qr{^Zorvan/Default Presets/PavloreCorvanthil/Ver\.[^/]+$};
   %file_targets = ('Zorvan/User Manuals/PavloreCorvanthil Manual.pdf' => 1);
-  $cache_pattern = qr{^$}; # never
+  $cache_pattern = qr{(?!)};
   %on_the_way = map { $_ => 1 } ('Zorvan', 'Zorvan/Default Presets', 'Zorvan/Default Presets/PavloreCorvanthil',
     'Zorvan/User Manuals');
 }
@@ -430,6 +430,8 @@ sub plan_tree {
   for my $name (@names) {
     my $child = "$rel/$name";
     if ($name =~ /[\x00-\x1f\x7f]/) { plan_keep($child, 'its name holds a line break or another control character'); next; }
+    # What a run before set aside, and kept the manifest for, stays so.
+    if ($name =~ /\.earlier-install(?:\.[0-9]+)?\z/) { plan_keep($child, 'set aside before'); next; }
     chdir $n->{dh};
     my @l = lstat $name or next;
     if (S_ISDIR($l[2])) { plan_tree($child); }
@@ -574,10 +576,12 @@ my $manifest_gone = 0;
 if (!$failed) {
   chdir $manifest_node->{dh};
   my @l = lstat $manifest_name;
-  if (@l && $l[0] == $manifest_node->{manifest}[0] && $l[1] == $manifest_node->{manifest}[1] && unlink $manifest_name) {
+  if (!(@l && $l[0] == $manifest_node->{manifest}[0] && $l[1] == $manifest_node->{manifest}[1])) {
+    say_("kept $manifest: it changed while it was read");
+  } elsif (unlink $manifest_name) {
     $manifest_gone = 1;
   } else {
-    say_("could not remove $manifest: " . (@l ? $! : 'it changed while it was read'));
+    say_("could not remove $manifest: $!");
     $failed++;
   }
 }

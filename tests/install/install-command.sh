@@ -16,7 +16,8 @@
 #   - a newer version on the machine, installed or in any state dpkg keeps a
 #     version for, is named and left as it is: apt-get is never called;
 #   - a package installs with apt-get, and the earlier script's leftovers go;
-#     one that cannot go is named, its manifest kept, and the install succeeds.
+#     one that cannot go is named, its manifest kept for the next run, and
+#     the install succeeds.
 # usage: install-command.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -240,5 +241,10 @@ if [ "${#as_user[@]}" -gt 0 ]; then
   grep -qF "could not remove $work/home/.local/bin/corvanthil-host" "$work/out" || { cat "$work/out"; fail "the copy left was not named"; }
   grep -q "the package is installed" "$work/err" || { cat "$work/err"; fail "install did not say the package is in place"; }
   [ -f "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed" ] || fail "the manifest of a copy left was deleted"
+  # Once it can go, the next run finds the manifest and takes it away.
+  chown nobody "$work/home/.local/bin"
+  CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
+  expect "install again once the copy can go" 0
+  [ ! -e "$work/home/.local" ] || { find "$work/home"; fail "the next run did not take away what the first left"; }
 fi
 echo "PASS"
