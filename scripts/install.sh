@@ -28,12 +28,13 @@ run as root. dpkg records every file it puts on the machine.
 Either way, what the install script of earlier versions put in your home
 folder (~/.vst3, ~/.lv2, ~/.local/bin, the menu entry) and in /opt/Zorvan is
 taken away too: its unchanged copies, the folders they leave empty and its
-manifests. A copy changed since is kept as NAME.earlier-install and named, and
-so is a file of yours inside those folders. Presets and settings in
-~/Documents/Zorvan are never touched.
+manifests, with your rights in your home folder. A copy changed since is kept
+as NAME.earlier-install and named; a file of yours inside those folders stays
+and is named. Nothing where others could have written, and no file of a
+package, is touched. Presets and settings in ~/Documents/Zorvan never are.
 
 Another apt or dpkg run holding the package lock is waited for (5 minutes).
-A newer version already installed is left as it is.
+A newer version on the machine, installed or cut short, is left as it is.
 TEXT
 }
 
