@@ -12,255 +12,614 @@
 #   sh earlier-install.sh shared SHARED_DIR      (the folder holding Zorvan/)
 #   preinst install|upgrade ...                  (the package's preinst: shared,
 #                                                 below $DPKG_ROOT/opt)
+#   sh -s home HOME_DIR < earlier-install.sh     (what install.sh runs as the
+#                                                 home's owner)
 #
-# Only what the manifest lists is looked at. A file goes while it is what the
-# earlier install wrote: a plain file, reached the way it was at that install,
-# with the SHA-256 the manifest recorded. A file changed since then (or one the
-# oldest manifests recorded without its content) is kept, renamed to
-# NAME.earlier-install so that no host, shell or menu takes it for the
-# product's, and named. Files of the user's inside those folders stay where
-# they are and are named. A folder goes only when it is empty. The manifest
-# goes in every case: an earlier checkout's `install.sh --uninstall` reads it,
-# and the package now owns files it lists. Presets and settings in
-# ~/Documents/Zorvan are not listed and never looked at.
+# It runs with the rights of whoever starts it, and acts only where nobody
+# else could have written: the manifest and every folder from the given one
+# down to what it removes must belong to root or to the user it runs as, and
+# no one else may write to them (for a user, a group of their own may). Where
+# that does not hold it changes nothing, keeps the manifest, says why and
+# exits 0. The package's preinst runs as root, so below /opt only root's
+# folders count.
+#
+# Only what the manifest lists is looked at, and only where it lies inside the
+# earlier install's own targets (a bundle, a preset set, a program, the menu
+# entry, the icon, the manual, Ardour's cache file for the VST3), reached
+# without a link but a user's ~/.vst3 or ~/.lv2 itself (users keep those on
+# other disks). A file that belongs to a package, as dpkg's database says for
+# the path a link leads to, is never touched.
+#
+# A file goes while it is what the earlier install wrote: a plain file with
+# the SHA-256 the manifest recorded, in a folder that leads where it led then.
+# A file changed since, and every file of a bundle or preset set that the
+# oldest manifests recorded whole without contents (nothing tells the earlier
+# install's files from others there), is kept under the name
+# NAME.earlier-install, where no host, shell or menu takes it for the
+# product's, and named; the new name is made without ever following a link.
+# Files of the user's in a bundle recorded file by file stay where they are and
+# are named. A name holding a line break or another control character is never
+# acted on; it is named with that character as \xNN. A folder goes only when
+# it is empty.
+#
+# The manifest goes once all it lists has gone or is named as kept: an earlier
+# checkout's `install.sh --uninstall` reads it, and the package now owns files
+# it lists. It stays when something could not be removed (a later run carries
+# on from it), when none of its lines names a place below the given folder
+# (recorded under another one), and when nothing could be acted on. Presets and
+# settings in ~/Documents/Zorvan are not listed and never looked at.
+#
+# The preinst never stops an install or upgrade: it either acts or names what
+# it left, and exits 0, so that dpkg always unpacks the package whole.
+#
+# The work is done in Perl (perl-base is Essential, and only its core modules
+# are used): names reach it whole, line breaks included, and each folder is
+# entered by handle rather than by a path read back from a listing.
 set -e
+exec perl - "$@" <<'PERL'
+use strict;
+use warnings;
+use Cwd qw(getcwd realpath);
+use Errno qw(EEXIST);
+use Fcntl qw(O_RDONLY O_NOFOLLOW O_NONBLOCK S_ISDIR S_ISREG S_ISLNK S_IWGRP S_IWOTH S_ISVTX);
+use IPC::Open2 qw(open2);
+use POSIX ();
 
-case "$1" in
-  home) kind=home; base="$2" ;;
-  shared) kind=shared; base="$2" ;;
-  install|upgrade) kind=shared; base="${DPKG_ROOT:-}/opt" ;;
-  abort-upgrade) exit 0 ;;
-  *) echo "earlier-install.sh: unknown action '$1'" >&2; exit 2 ;;
-esac
-[ -n "$base" ] || { echo "earlier-install.sh: no folder given" >&2; exit 2; }
-base="${base%/}"
+$| = 1;
+my $preinst = 0;
+# The preinst never fails once it may have changed something: dpkg then
+# unpacks the package whole over whatever stayed.
+END { if ($preinst && $?) { print "earlier install: stopped early; the package's files are put in place all the same\n"; $? = 0; } }
+my ($action, $given) = @ARGV;
+$action //= '';
+my $kind = '';
+if ($action eq 'home' || $action eq 'shared') {
+  $kind = $action;
+} elsif ($action eq 'install' || $action eq 'upgrade') {
+  ($kind, $preinst) = ('shared', 1);
+  $given = ($ENV{DPKG_ROOT} // '') . '/opt';
+} elsif ($action eq 'abort-upgrade') {
+  exit 0;
+} else {
+  print STDERR "earlier-install.sh: unknown action '$action'\n";
+  exit 2;
+}
+if (!defined $given || $given eq '') { print STDERR "earlier-install.sh: no folder given\n"; exit 2; }
+if ($given =~ /[\x00-\x1f\x7f]/) { print STDERR "earlier-install.sh: the folder's name holds a control character\n"; exit 2; }
 
-if [ "$kind" = home ]; then
-  manifest="$base/.local/share/Zorvan/PavloreCorvanthil.installed"
-  vst3="$base/.vst3/Pavlore Corvanthil.vst3"
-  lv2="$base/.lv2/Pavlore Corvanthil.lv2"
-  apps="$base/.local/share/applications"
-  icons="$base/.local/share/icons/hicolor/256x256/apps"
-  cache="$base/.cache/ardour7/vst"
-else
-  manifest="$base/Zorvan/.PavloreCorvanthil.installed"
-  presets="$base/Zorvan/Default Presets/PavloreCorvanthil"
-  manuals="$base/Zorvan/User Manuals"
-fi
+sub say_ { print "earlier install: $_[0]\n"; }
+# shown NAME: a name as one printable line.
+sub shown { my ($s) = @_; $s =~ s/([\x00-\x1f\x7f])/sprintf('\\x%02x', ord $1)/ge; return $s; }
 
-[ -e "$manifest" ] || [ -L "$manifest" ] || exit 0
-say() { printf 'earlier install: %s\n' "$*"; }
+# lexical PATH: absolute, without "." steps or doubled slashes, ".." taken
+# back (links are kept), as the earlier install recorded its paths; undef for
+# a relative path when $relative_ok is false.
+sub lexical {
+  my ($path, $relative_ok) = @_;
+  if ($path !~ m{^/}) { return undef unless $relative_ok; $path = getcwd() . "/$path"; }
+  my @parts;
+  for my $part (split m{/}, $path) {
+    next if $part eq '' || $part eq '.';
+    if ($part eq '..') { return undef unless $relative_ok; pop @parts; next; }
+    push @parts, $part;
+  }
+  return '/' . join('/', @parts);
+}
+my $base = lexical($given, 1);
+my $prefix = $base eq '/' ? '' : $base;
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-: > "$work/named"
-failed=0; removed_files=0; removed_folders=0
+# ---- the earlier install's places, relative to the base -----------------------
+my ($manifest_rel, %file_targets, %on_the_way, $tree_root_pattern, $cache_pattern);
+my $vst3 = 'Pavlore Corvanthil.vst3';
+my $lv2 = 'Pavlore Corvanthil.lv2';
+if ($kind eq 'home') {
+  $manifest_rel = '.local/share/Zorvan/PavloreCorvanthil.installed';
+  $tree_root_pattern = qr{^(?:\.vst3/\Q$vst3\E|\.lv2/\Q$lv2\E)$};
+  %file_targets = map { $_ => 1 } ('.local/bin/pavlore-corvanthil', '.local/bin/corvanthil-host',
+    '.local/share/applications/com.zorvan.pavlorecorvanthil.desktop',
+    '.local/share/icons/hicolor/256x256/apps/com.zorvan.pavlorecorvanthil.png');
+  $cache_pattern = qr{^\.cache/ardour7/vst/[^/]+\.v3i$};
+  %on_the_way = map { $_ => 1 } qw(.vst3 .lv2 .local .local/bin .local/share .local/share/Zorvan
+    .local/share/applications .local/share/icons .local/share/icons/hicolor .local/share/icons/hicolor/256x256
+    .local/share/icons/hicolor/256x256/apps .cache .cache/ardour7 .cache/ardour7/vst);
+} else {
+  $manifest_rel = 'Zorvan/.PavloreCorvanthil.installed';
+  $tree_root_pattern = qr{^Zorvan/Default Presets/PavloreCorvanthil/Ver\.[^/]+$};
+  %file_targets = ('Zorvan/User Manuals/PavloreCorvanthil Manual.pdf' => 1);
+  $cache_pattern = qr{(?!)};
+  %on_the_way = map { $_ => 1 } ('Zorvan', 'Zorvan/Default Presets', 'Zorvan/Default Presets/PavloreCorvanthil',
+    'Zorvan/User Manuals');
+}
+sub tree_root_of {
+  my ($rel) = @_;
+  my $up = $rel;
+  while ($up ne '') {
+    return $up if $up =~ $tree_root_pattern;
+    $up = $up =~ m{^(.*)/[^/]*$} ? $1 : '';
+  }
+  return undef;
+}
+sub is_cache { my ($rel) = @_; return $kind eq 'home' && $rel =~ $cache_pattern; }
+sub parent_of { my ($rel) = @_; return $rel =~ m{^(.*)/([^/]+)$} ? ($1, $2) : ('', $rel); }
+sub full { my ($rel) = @_; return $rel eq '' ? $base : "$prefix/$rel"; }
 
-if [ -L "$manifest" ] || [ ! -f "$manifest" ]; then
-  say "$manifest is not a plain file; not read"
-  : > "$work/lines"
-else
-  cat -- "$manifest" > "$work/lines"
-fi
-
-# whole_target PATH: succeeds when PATH is one of the earlier install's
-# targets (a bundle, a preset set, a program...) or lies inside a folder one.
-whole_target() {
-  if [ "$kind" = home ]; then
-    case "$1" in
-      "$vst3"|"$vst3/"*|"$lv2"|"$lv2/"*) return 0 ;;
-      "$base/.local/bin/pavlore-corvanthil"|"$base/.local/bin/corvanthil-host") return 0 ;;
-      "$apps/com.zorvan.pavlorecorvanthil.desktop"|"$icons/com.zorvan.pavlorecorvanthil.png") return 0 ;;
-    esac
-  else
-    case "$1" in
-      "$presets/Ver."*/*) return 0 ;;
-      "$presets/Ver."*) [ -n "${1#"$presets/Ver."}" ] && return 0 ;;
-      "$manuals/PavloreCorvanthil Manual.pdf") return 0 ;;
-    esac
-  fi
-  return 1
+# ---- who may have written ----------------------------------------------------------
+my $me = $>;
+my $my_name = (getpwuid $me)[0] // '';
+# own_group GID: a group of the user's own (Debian's user private groups, with
+# umask 002): named as the user, no one else in it.
+sub own_group {
+  my ($gid) = @_;
+  return 0 if $me == 0;
+  my ($name, undef, undef, $members) = getgrgid $gid;
+  return 0 unless defined $name && $name eq $my_name;
+  return !grep { $_ ne $my_name } split ' ', ($members // '');
+}
+sub owner_name { my ($uid) = @_; my $name = (getpwuid $uid)[0]; return defined $name ? $name : "user $uid"; }
+# others_may_write STAT...: why someone other than root or this user could
+# change the entries of a folder (or a file's content); undef when no one can.
+sub others_may_write {
+  my ($mode, $uid, $gid) = @_[2, 4, 5];
+  return "it belongs to " . owner_name($uid) if $uid != 0 && $uid != $me;
+  return sprintf("others can write to it (mode %04o)", $mode & 07777) if $mode & S_IWOTH;
+  return sprintf("its group can write to it (mode %04o)", $mode & 07777) if ($mode & S_IWGRP) && !own_group($gid);
+  return undef;
 }
 
-# on_the_way PATH: a folder the earlier install made on its way to a target.
-on_the_way() {
-  if [ "$kind" = home ]; then
-    case "$1" in
-      "$base/.vst3"|"$base/.lv2"|"$base/.local"|"$base/.local/bin"|"$base/.local/share") return 0 ;;
-      "$base/.local/share/Zorvan"|"$apps"|"$base/.local/share/icons") return 0 ;;
-      "$base/.local/share/icons/hicolor"|"$base/.local/share/icons/hicolor/256x256"|"$icons") return 0 ;;
-      "$base/.cache"|"$base/.cache/ardour7"|"$cache") return 0 ;;
-    esac
-  else
-    case "$1" in
-      "$base/Zorvan"|"$base/Zorvan/Default Presets"|"$presets"|"$manuals") return 0 ;;
-    esac
-  fi
-  return 1
+my $refusal;
+sub refuse { my ($what, $why) = @_; $refusal //= "$what: $why"; return undef; }
+
+# ---- folders, entered one step at a time -----------------------------------------------
+# Each folder is entered by its name in the folder above, and is known to be
+# the one looked at (device and inode); the handles kept open bring the later
+# steps back into that very folder, whatever is renamed or linked meanwhile.
+# A node is {dh, dev, ino, phys (its path with links resolved), show}, or
+# {stop => why} where the way ends (missing, a link, not a folder).
+my %node;
+my $node_count = 0;
+my %leads_to; # folder lines: rel => { hash => 1 }
+
+sub check_ancestors {
+  my ($phys, $show) = @_;
+  my $up = $phys;
+  while ($up =~ s{/[^/]+$}{}) {
+    my $path = $up eq '' ? '/' : $up;
+    my @st = stat $path or return refuse($show, "cannot look at $path, where its link leads");
+    my $why = others_may_write(@st);
+    # A sticky folder of root's (/tmp) lets no one move what is not theirs.
+    $why = undef if $why && $st[4] == 0 && ($st[2] & S_ISVTX);
+    return refuse($show, "it leads into $path, and $why") if $why;
+    last if $up eq '';
+  }
+  return 1;
 }
 
-is_scan_cache() {
-  [ "$kind" = home ] || return 1
-  case "${1#"$cache/"}" in
-    */*) return 1 ;;
-    *.v3i) [ "$1" != "${1#"$cache/"}" ] ;;
-    *) return 1 ;;
-  esac
+sub enter {
+  my ($parent, $name, $rel) = @_;
+  my $show = full($rel);
+  chdir $parent->{dh} or return refuse($show, "cannot go back into its folder: $!");
+  my @l = lstat $name;
+  return { stop => 'missing' } unless @l;
+  my $through_link = 0;
+  if (S_ISLNK($l[2])) {
+    return { stop => 'a link the earlier install did not make is on its way' }
+      unless $kind eq 'home' && ($rel eq '.vst3' || $rel eq '.lv2');
+    @l = stat $name;
+    return { stop => 'missing' } unless @l;
+    $through_link = 1;
+  }
+  return { stop => 'not a folder' } unless S_ISDIR($l[2]);
+  return refuse($base, "more folders below it than the earlier install made") if ++$node_count > 400;
+  opendir(my $dh, $name) or return refuse($show, "cannot open it: $!");
+  chdir $dh or return refuse($show, "cannot enter it: $!");
+  my @s = stat '.';
+  return refuse($show, "it changed while it was looked at") unless @s && $s[0] == $l[0] && $s[1] == $l[1];
+  my $why = others_may_write(@s);
+  return refuse($show, $why) if $why;
+  my $phys = getcwd() // return refuse($show, "cannot tell where it leads");
+  return undef if $through_link && !check_ancestors($phys, $show);
+  return { dh => $dh, dev => $s[0], ino => $s[1], phys => $phys, show => $show };
 }
 
-# The lines as lists of their own (path last, so paths may hold spaces);
-# anything else the manifest says is named and left alone.
-: > "$work/folders"; : > "$work/dirs"; : > "$work/files"; : > "$work/caches"; : > "$work/trees"
-number=0
-while IFS= read -r line || [ -n "$line" ]; do
-  number=$((number + 1))
-  [ -n "$line" ] || continue
-  what="${line%% *}"; rest="${line#* }"; hash=""
-  case "$what" in
-    file|folder) hash="${rest%% *}"; rest="${rest#* }" ;;
-  esac
-  good=1
-  case "$rest/" in /*) ;; *) good=0 ;; esac
-  case "$rest/" in */./*|*/../*|*//*) good=0 ;; esac
-  case "$what" in
-    file|folder) case "$hash" in *[!0-9a-f]*|"") good=0 ;; esac; [ ${#hash} -eq 64 ] || good=0 ;;
-  esac
-  if [ "$good" = 1 ]; then
-    case "$what" in
-      file) { whole_target "$rest" || is_scan_cache "$rest"; } && printf '%s %s\n' "$hash" "$rest" >> "$work/files" || good=0 ;;
-      folder) { [ "$rest" = "$base" ] || on_the_way "$rest" || whole_target "$rest"; } \
-                && printf '%s %s\n' "$hash" "$rest" >> "$work/folders" || good=0 ;;
-      dir) { on_the_way "$rest" || whole_target "$rest"; } && printf '%s\n' "$rest" >> "$work/dirs" || good=0 ;;
-      cache) is_scan_cache "$rest" && printf '%s\n' "$rest" >> "$work/caches" || good=0 ;;
-      tree) if is_scan_cache "$rest"; then printf '%s\n' "$rest" >> "$work/caches"
-            elif whole_target "$rest"; then printf '%s\n' "$rest" >> "$work/trees"
-            else good=0; fi ;;
-      *) good=0 ;;
-    esac
-  fi
-  [ "$good" = 1 ] || say "ignored line $number of $manifest: it names nothing the earlier install wrote"
-done < "$work/lines"
-
-kept() {
-  printf '%s\n' "$1" >> "$work/named"
-  say "kept $1 ($2)"
+sub node_for {
+  my ($rel) = @_;
+  return $node{$rel} if exists $node{$rel};
+  my $n;
+  if ($rel eq '') {
+    if (opendir(my $dh, $base)) {
+      my @s = stat $dh;
+      chdir $dh or return refuse($base, "cannot enter it: $!");
+      my $why = others_may_write(@s);
+      $n = $why ? refuse($base, $why) : { dh => $dh, dev => $s[0], ino => $s[1], phys => getcwd(), show => $base };
+    } else {
+      $n = { stop => 'missing' };
+    }
+  } else {
+    my ($up, $name) = parent_of($rel);
+    my $parent = node_for($up);
+    return undef unless $parent;
+    $n = $parent->{stop} ? { stop => $parent->{stop} } : enter($parent, $name, $rel);
+  }
+  $node{$rel} = $n if $n;
+  return $n;
 }
 
-# plain_way PATH: no link between the base folder and PATH, but for ~/.vst3 and
-# ~/.lv2, which users keep on other disks.
-plain_way() {
-  up="$1"
-  while [ "$up" != "$base" ] && [ -n "$up" ]; do
-    if [ -L "$up" ]; then
-      case "$kind:$up" in "home:$base/.vst3"|"home:$base/.lv2") ;; *) return 1 ;; esac
-    fi
-    up="${up%/*}"
-  done
+# leads_as_recorded NODE REL: a folder the manifest says where it led at the
+# earlier install (links resolved) leads there still.
+sub sha256_text {
+  my ($text) = @_;
+  my $pid = open2(my $out, my $in, 'sha256sum');
+  print $in $text;
+  close $in;
+  my $line = <$out> // '';
+  waitpid $pid, 0;
+  return $line =~ /^([0-9a-f]{64})/ ? $1 : '';
+}
+sub leads_as_recorded {
+  my ($n, $rel) = @_;
+  return 1 unless $leads_to{$rel};
+  $n->{place} //= sha256_text($n->{phys});
+  return $leads_to{$rel}{$n->{place}};
 }
 
-# at_recorded_place PATH: PATH's folder leads where it led at the earlier
-# install (the manifest's "folder" lines hold the SHA-256 of that folder's path
-# with every link resolved); without such a line, no link is on the way.
-at_recorded_place() {
-  folder="${1%/*}"
-  if cut -d' ' -f2- "$work/folders" | grep -qxF -- "$folder"; then
-    real="$(realpath -e -- "$folder" 2>/dev/null)" || return 1
-    where="$(printf '%s' "$real" | sha256sum | cut -d' ' -f1)"
-    grep -qxF -- "$where $folder" "$work/folders"
-  else
-    plain_way "$1"
-  fi
+# sha256_file HANDLE: the SHA-256 of the file open on HANDLE.
+sub sha256_file {
+  my ($fh) = @_;
+  my $pid = open(my $out, '-|');
+  return '' unless defined $pid;
+  if (!$pid) {
+    open(STDIN, '<&', $fh) or POSIX::_exit(1);
+    exec 'sha256sum' or POSIX::_exit(1);
+  }
+  my $line = <$out> // '';
+  close $out;
+  return $line =~ /^([0-9a-f]{64})/ ? $1 : '';
 }
 
-remove_file() {
-  if rm -f -- "$1" 2>"$work/error"; then
-    removed_files=$((removed_files + 1))
-  else
-    say "could not remove $1: $(cat "$work/error")"
-    failed=$((failed + 1))
-  fi
+# ---- the manifest ---------------------------------------------------------------------
+my $manifest = full($manifest_rel);
+my ($manifest_dir_rel, $manifest_name) = parent_of($manifest_rel);
+my @lines;
+my $manifest_node;
+{
+  my $n = node_for($manifest_dir_rel);
+  if ($n && $n->{stop}) {
+    exit 0 if $n->{stop} eq 'missing';
+    refuse($manifest, "its folder is not a plain folder ($n->{stop})");
+  } elsif ($n) {
+    chdir $n->{dh};
+    my @l = lstat $manifest_name;
+    exit 0 unless @l;
+    if (!S_ISREG($l[2])) {
+      refuse($manifest, "not a plain file");
+    } elsif (sysopen(my $fh, $manifest_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK)) {
+      my @s = stat $fh;
+      my $why = others_may_write(@s);
+      if (!(@s && $s[0] == $l[0] && $s[1] == $l[1] && S_ISREG($s[2]))) { refuse($manifest, "it changed while it was read"); }
+      elsif ($why) { refuse($manifest, $why); }
+      elsif ($s[7] > 4 << 20) { refuse($manifest, "far larger than any the earlier install wrote"); }
+      else {
+        local $/ = "\n";
+        @lines = <$fh>;
+        $manifest_node = $n;
+        $n->{manifest} = [$s[0], $s[1]];
+      }
+      close $fh;
+    } else {
+      refuse($manifest, "cannot read it: $!");
+    }
+  }
 }
 
-# set_aside PATH WHY: keeps a file under a name no host, shell or menu takes.
-set_aside() {
-  aside="$1.earlier-install"
-  n=2
-  while [ -e "$aside" ] || [ -L "$aside" ]; do aside="$1.earlier-install.$n"; n=$((n + 1)); done
-  if mv -- "$1" "$aside" 2>"$work/error"; then
-    kept "$aside" "$2"
-  else
-    say "could not rename $1: $(cat "$work/error")"
-    failed=$((failed + 1))
-  fi
+sub give_up {
+  # A folder others may write to is no news where there is no manifest.
+  exit 0 unless lstat $manifest;
+  say_("left everything below $base as it was, the manifest $manifest too: $refusal");
+  say_("the earlier copies go once only " . ($me == 0 ? 'root' : "root and $my_name")
+    . " can write to the manifest and the folders above them; then install again");
+  exit 0;
+}
+give_up() if $refusal;
+
+# ---- its lines ---------------------------------------------------------------------------
+#   folder SHA256 PATH   where the folder PATH led (SHA-256 of its resolved path)
+#   dir PATH             a folder the earlier install made
+#   file SHA256 PATH     a plain file it wrote, with its content's SHA-256
+#   cache PATH           Ardour's scan cache file for the VST3
+#   tree PATH            (the oldest manifests) a whole bundle, preset set or file
+my (%file_hashes, %caches, %trees, %dirs);
+my $matched = 0;
+my $number = 0;
+for my $line (@lines) {
+  $number++;
+  $line =~ s/\r?\n\z//;
+  next if $line eq '';
+  my ($what, $hash, $path);
+  if ($line =~ /^(file|folder) ([0-9a-f]{64}) (.+)$/) { ($what, $hash, $path) = ($1, $2, $3); }
+  elsif ($line =~ /^(dir|cache|tree) (.+)$/) { ($what, $path) = ($1, $2); }
+  my $rel;
+  if (defined $what && defined(my $clean = lexical($path, 0))) {
+    if ($clean eq $base) { $rel = ''; }
+    elsif (substr($clean, 0, length($prefix) + 1) eq "$prefix/") { $rel = substr($clean, length($prefix) + 1); }
+  }
+  my $good = 0;
+  if (defined $rel) {
+    my $root = tree_root_of($rel);
+    if ($what eq 'file') {
+      if ($file_targets{$rel} || is_cache($rel) || ($root && $root ne $rel)) { $file_hashes{$rel}{$hash} = 1; $good = 1; }
+    } elsif ($what eq 'folder') {
+      if ($rel eq '' || $on_the_way{$rel} || $root) { $leads_to{$rel}{$hash} = 1; $good = 1; }
+    } elsif ($what eq 'dir') {
+      if ($on_the_way{$rel} || $root) { $dirs{$rel} = 1; $good = 1; }
+    } elsif ($what eq 'cache') {
+      if (is_cache($rel)) { $caches{$rel} = 1; $good = 1; }
+    } elsif ($what eq 'tree') {
+      if (is_cache($rel)) { $caches{$rel} = 1; $good = 1; }
+      elsif ($file_targets{$rel} || (defined $root && $root eq $rel)) { $trees{$rel} = 1; $good = 1; }
+    }
+  }
+  if ($good) { $matched++; }
+  else { say_("ignored line $number of $manifest: it names nothing the earlier install wrote below $base"); }
+}
+if (!$matched) {
+  say_("kept the manifest $manifest: none of its lines names something the earlier install wrote below $base");
+  exit 0;
 }
 
-# target_of PATH: the bundle, preset set or single file PATH belongs to.
-target_of() {
-  case "$kind:$1" in
-    "home:$vst3/"*) echo "$vst3" ;;
-    "home:$lv2/"*) echo "$lv2" ;;
-    "shared:$presets/Ver."*/*) rest="${1#"$presets/"}"; echo "$presets/${rest%%/*}" ;;
-    *) echo "$1" ;;
-  esac
+# ---- the plan: what goes, what is set aside, what stays and why -----------------------
+# Nothing changes until every folder on the way has been looked at.
+my @files;     # { node, name, rel, dev, ino, do => remove|aside|keep, why }
+my %planned;   # rel => 1
+my %tree_dirs; # rel => 1: a folder inside a bundle or preset set
+my %targets;   # rel of a target there before => 1
+
+sub plan_keep { my ($rel, $why) = @_; push @files, { rel => $rel, do => 'keep', why => $why }; $planned{$rel} = 1; }
+
+# entry REL: (node of its folder, its name, lstat) or () where there is nothing
+# to act on; names what it cannot reach.
+sub entry {
+  my ($rel) = @_;
+  my ($up, $name) = parent_of($rel);
+  my $n = node_for($up) or return ();
+  if ($n->{stop}) {
+    plan_keep($rel, "$n->{stop}") if $n->{stop} ne 'missing' && $n->{stop} ne 'not a folder';
+    return ();
+  }
+  chdir $n->{dh};
+  my @l = lstat $name or return ();
+  return ($n, $name, @l);
 }
 
-# Files with a recorded content: each path once, with all its hashes.
-cut -d' ' -f2- "$work/files" | sort -u > "$work/file-paths"
-# The targets there before, to say afterwards which of them went.
-cat "$work/file-paths" "$work/caches" "$work/trees" | while IFS= read -r path; do
-  if [ -e "$path" ] || [ -L "$path" ]; then target_of "$path"; fi
-done | sort -u > "$work/targets"
-while IFS= read -r path; do
-  [ -e "$path" ] || [ -L "$path" ] || continue
-  if ! at_recorded_place "$path"; then kept "$path" "its folder leads elsewhere than at the earlier install"; continue; fi
-  if [ -L "$path" ] || [ ! -f "$path" ]; then kept "$path" "not the plain file the earlier install wrote"; continue; fi
-  hash="$(sha256sum < "$path" | cut -d' ' -f1)"
-  if grep -qxF -- "$hash $path" "$work/files"; then remove_file "$path"
-  else set_aside "$path" "changed since the earlier install"; fi
-done < "$work/file-paths"
+sub plan_file {
+  my ($rel, $hashes, $tree_file) = @_;
+  return if $planned{$rel};
+  my ($n, $name, @l) = entry($rel) or return;
+  my ($up) = parent_of($rel);
+  $targets{tree_root_of($rel) // $rel} = 1;
+  my %item = (node => $n, name => $name, rel => $rel, dev => $l[0], ino => $l[1]);
+  $planned{$rel} = 1;
+  if (!leads_as_recorded($n, $up)) {
+    push @files, { %item, do => 'keep', why => 'its folder leads elsewhere than at the earlier install' };
+  } elsif (!S_ISREG($l[2])) {
+    push @files, { %item, do => 'keep', why => $tree_file ? "not a plain file" : 'not the plain file the earlier install wrote' };
+  } elsif ($tree_file) {
+    push @files, { %item, do => 'aside', why => 'recorded without its content, so it cannot be told from a changed copy' };
+  } elsif (!$hashes) {
+    push @files, { %item, do => 'remove' }; # Ardour's cache file, whatever it holds
+  } elsif (sysopen(my $fh, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK)) {
+    my @s = stat $fh;
+    my $hash = (@s && $s[0] == $l[0] && $s[1] == $l[1]) ? sha256_file($fh) : '';
+    close $fh;
+    push @files, $hashes->{$hash} ? { %item, do => 'remove' }
+                                  : { %item, do => 'aside', why => 'changed since the earlier install' };
+  } else {
+    push @files, { %item, do => 'keep', why => "cannot be read: $!" };
+  }
+}
 
-# Ardour rewrites its scan cache on a rescan, and it describes nothing but the
-# old VST3: it goes whatever it holds.
-sort -u "$work/caches" > "$work/cache-paths"
-while IFS= read -r path; do
-  if [ -f "$path" ] && [ ! -L "$path" ] && plain_way "$path"; then remove_file "$path"; fi
-done < "$work/cache-paths"
+# plan_tree REL: every file of a bundle or preset set recorded without
+# contents, folder by folder.
+sub plan_tree {
+  my ($rel) = @_;
+  my $n = node_for($rel) or return;
+  return if $n->{stop};
+  $tree_dirs{$rel} = 1;
+  chdir $n->{dh};
+  rewinddir $n->{dh};
+  my @names = sort grep { $_ ne '.' && $_ ne '..' } readdir $n->{dh};
+  for my $name (@names) {
+    my $child = "$rel/$name";
+    if ($name =~ /[\x00-\x1f\x7f]/) { plan_keep($child, 'its name holds a line break or another control character'); next; }
+    # What a run before set aside, and kept the manifest for, stays so.
+    if ($name =~ /\.earlier-install(?:\.[0-9]+)?\z/) { plan_keep($child, 'set aside before'); next; }
+    chdir $n->{dh};
+    my @l = lstat $name or next;
+    if (S_ISDIR($l[2])) { plan_tree($child); }
+    else { plan_file($child, undef, 1); }
+  }
+}
 
-# The oldest manifests list whole bundles and files without their content:
-# nothing shows such a copy unchanged.
-sort -u "$work/trees" > "$work/tree-paths"
-while IFS= read -r path; do
-  { [ -e "$path" ] || [ -L "$path" ]; } && plain_way "$path" || continue
-  find "$path" -type f -print | sort >> "$work/tree-files"
-done < "$work/tree-paths"
-[ ! -f "$work/tree-files" ] || while IFS= read -r file; do
-  set_aside "$file" "recorded without its content, so it cannot be told from a changed copy"
-done < "$work/tree-files"
+plan_file($_, $file_hashes{$_}, 0) for sort keys %file_hashes;
+plan_file($_, undef, 0) for sort keys %caches;
+for my $rel (sort keys %trees) {
+  my ($n, $name, @l) = entry($rel) or next;
+  if (S_ISDIR($l[2])) { plan_tree($rel); }
+  else { plan_file($rel, undef, 1); }
+}
+# Folders: those listed, and every folder of a bundle or preset set; deepest
+# first.
+for my $rel (keys %file_hashes) {
+  my $root = tree_root_of($rel) or next;
+  my ($up) = parent_of($rel);
+  while (1) { $tree_dirs{$up} = 1; last if $up eq $root; ($up) = parent_of($up); }
+}
+$tree_dirs{$_} = 1 for grep { defined tree_root_of($_) } keys %dirs;
+my %all_dirs = (%dirs, %tree_dirs);
+my @dir_rels = sort { ($b =~ tr{/}{}) <=> ($a =~ tr{/}{}) || $a cmp $b } grep { $_ ne '' } keys %all_dirs;
+my @folders; # { node (the folder's own), parent, name, rel }
+for my $rel (@dir_rels) {
+  my $n = node_for($rel) or next;
+  next if $n->{stop};
+  my ($up, $name) = parent_of($rel);
+  push @folders, { node => $n, parent => $node{$up}, name => $name, rel => $rel };
+}
+give_up() if $refusal;
 
-rm -f -- "$manifest" 2>"$work/error" || { say "could not remove $manifest: $(cat "$work/error")"; failed=$((failed + 1)); }
+# ---- dpkg's files ------------------------------------------------------------------------
+# Asked once for every path about to change, as the path leads with links
+# resolved; below $DPKG_ROOT dpkg records paths without that prefix.
+my $dpkg_root = ($ENV{DPKG_ROOT} // '') ne '' ? realpath($ENV{DPKG_ROOT}) // $ENV{DPKG_ROOT} : '';
+my @database = ($ENV{DPKG_ADMINDIR} // '') ne '' ? ("--admindir=$ENV{DPKG_ADMINDIR}")
+             : $dpkg_root ne '' ? ("--root=$ENV{DPKG_ROOT}") : ();
+sub recorded_path {
+  my ($phys) = @_;
+  return $phys if $dpkg_root eq '' || $dpkg_root eq '/';
+  return $phys eq $dpkg_root ? '/' : substr($phys, length $dpkg_root) if index("$phys/", "$dpkg_root/") == 0;
+  return $phys;
+}
+my %ask; # recorded path => [items]
+for my $f (grep { $_->{do} ne 'keep' } @files) {
+  $f->{asked} = [recorded_path("$f->{node}{phys}/$f->{name}")];
+  my ($up) = parent_of($f->{rel});
+  my $root = tree_root_of($f->{rel});
+  # Inside a bundle or preset set that is a package's, nothing is ours.
+  while (defined $root && $tree_dirs{$up} && $node{$up} && !$node{$up}{stop}) {
+    push @{$f->{asked}}, recorded_path($node{$up}{phys});
+    last if $up eq $root;
+    ($up) = parent_of($up);
+  }
+  push @{$ask{$_}}, $f for @{$f->{asked}};
+}
+for my $d (@folders) { $d->{asked} = [recorded_path($d->{node}{phys})]; push @{$ask{$d->{asked}[0]}}, $d; }
+my %owner;
+if (%ask) {
+  # dpkg-query takes *, ?, [ and \ as a pattern; escaped, they match themselves.
+  my @paths = sort keys %ask;
+  my @args = map { (my $p = $_) =~ s/([*?\[\\])/\\$1/g; $p } @paths;
+  my @query = ('dpkg-query', @database, '-S');
+  my $ok = 1;
+  while (my @chunk = splice @args, 0, 200) {
+    my $pid = open(my $out, '-|');
+    if (!defined $pid) { $ok = 0; last; }
+    if (!$pid) { open(STDERR, '>', '/dev/null'); exec @query, @chunk or POSIX::_exit(127); }
+    while (my $line = <$out>) {
+      chomp $line;
+      next unless $line =~ /^(.+?): (\/.*)$/;
+      $owner{$2} = $1 if $ask{$2};
+    }
+    close $out;
+    $ok = 0 if $? >> 8 > 1 || $? & 127;
+  }
+  refuse($base, "dpkg could not be asked which files are a package's") unless $ok;
+}
+give_up() if $refusal;
+for my $f (grep { $_->{asked} } @files) {
+  my ($owned) = grep { $owner{$_} } @{$f->{asked}};
+  @$f{qw(do why)} = ('keep', "a file of the package $owner{$owned}") if $owned;
+}
+@folders = grep { !$owner{$_->{asked}[0]} } @folders;
+
+# ---- acting -----------------------------------------------------------------------------
+my ($removed_files, $removed_folders, $failed) = (0, 0, 0);
+my (%named, %set_aside);
+sub kept { my ($rel, $why) = @_; $named{$rel} = 1; say_("kept " . shown(full($rel)) . " ($why)"); }
+
+# still_there ITEM: back in its folder, the entry is the one looked at.
+sub still_there {
+  my ($f) = @_;
+  chdir $f->{node}{dh} or return 0;
+  my @l = lstat $f->{name};
+  return @l && $l[0] == $f->{dev} && $l[1] == $f->{ino};
+}
+
+# set_aside NAME: gives the file in the current folder a name no host, shell
+# or menu takes. A hard link never follows or replaces what is at the new
+# name; where the file system has none, the folder is writable by this user
+# or root alone, so a name found free stays free.
+sub set_aside {
+  my ($name) = @_;
+  for my $n (1 .. 100) {
+    my $aside = "$name.earlier-install" . ($n == 1 ? '' : ".$n");
+    next if lstat $aside;
+    if (link $name, $aside) {
+      return $aside if unlink $name;
+      my $error = "$!";
+      unlink $aside;
+      return (undef, $error);
+    }
+    next if $! == EEXIST;
+    return (undef, "$!") if lstat $aside;
+    return rename($name, $aside) ? $aside : (undef, "$!");
+  }
+  return (undef, 'every name it could take is taken');
+}
+
+for my $f (@files) {
+  if ($f->{do} eq 'keep') { kept($f->{rel}, $f->{why}); next; }
+  if (!still_there($f)) { kept($f->{rel}, 'it changed while it was looked at'); next; }
+  if ($f->{do} eq 'remove') {
+    if (unlink $f->{name}) { $removed_files++; }
+    else { say_("could not remove " . shown(full($f->{rel})) . ": $!"); $failed++; }
+  } else {
+    my ($aside, $error) = set_aside($f->{name});
+    my ($up) = parent_of($f->{rel});
+    if (defined $aside) {
+      kept(($up eq '' ? '' : "$up/") . $aside, $f->{why});
+      $named{$f->{rel}} = 1;
+      $set_aside{tree_root_of($f->{rel}) // $f->{rel}} = 1;
+    }
+    else { say_("could not rename " . shown(full($f->{rel})) . ": $error"); $failed++; }
+  }
+}
+
+my $manifest_gone = 0;
+if (!$failed) {
+  chdir $manifest_node->{dh};
+  my @l = lstat $manifest_name;
+  if (!(@l && $l[0] == $manifest_node->{manifest}[0] && $l[1] == $manifest_node->{manifest}[1])) {
+    say_("kept $manifest: it changed while it was read");
+  } elsif (unlink $manifest_name) {
+    $manifest_gone = 1;
+  } else {
+    say_("could not remove $manifest: $!");
+    $failed++;
+  }
+}
 
 # Folders deepest first; one that still holds something stays. In a bundle or
-# a preset set, what it holds that nothing above named is named now; ~/.local/bin
-# or Ardour's cache folder holding other things of the user's is no news.
-{ cat "$work/dirs"; cut -d' ' -f2- "$work/folders"; cat "$work/trees"; } | sort -u \
-  | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2- > "$work/all-dirs"
-while IFS= read -r path; do
-  [ -d "$path" ] && [ ! -L "$path" ] && [ "$path" != "$base" ] && plain_way "$path" || continue
-  grep -qxF -- "$path" "$work/dirs" || whole_target "$path" || continue
-  if rmdir -- "$path" 2>/dev/null; then
-    removed_folders=$((removed_folders + 1))
-    continue
-  fi
-  whole_target "$path" || continue
-  find "$path" -mindepth 1 -maxdepth 1 -print | sort > "$work/children"
-  while IFS= read -r child; do
-    grep -qxF -- "$child" "$work/named" || grep -qxF -- "$child" "$work/all-dirs" || kept "$child" "not the earlier install's"
-  done < "$work/children"
-done < "$work/all-dirs"
+# a preset set, what it holds that nothing above named is named now;
+# ~/.local/bin or Ardour's cache folder holding other things of the user's is
+# no news.
+for my $d (@folders) {
+  my $p = $d->{parent} or next;
+  next if $p->{stop};
+  chdir $p->{dh} or next;
+  my @l = lstat $d->{name};
+  next unless @l && $l[0] == $d->{node}{dev} && $l[1] == $d->{node}{ino};
+  if (rmdir $d->{name}) { $removed_folders++; next; }
+  next unless $tree_dirs{$d->{rel}};
+  rewinddir $d->{node}{dh};
+  for my $name (sort grep { $_ ne '.' && $_ ne '..' } readdir $d->{node}{dh}) {
+    my $child = "$d->{rel}/$name";
+    kept($child, "not the earlier install's") unless $named{$child} || $all_dirs{$child};
+  }
+}
 
-while IFS= read -r target; do
-  [ -e "$target" ] || [ -L "$target" ] || say "removed $target"
-done < "$work/targets"
-say "removed $removed_files files and $removed_folders folders below $base, and the manifest $manifest"
-[ "$failed" -eq 0 ] || { say "$failed things could not be removed; see above"; exit 1; }
-exit 0
+for my $rel (sort keys %targets) {
+  my ($up, $name) = parent_of($rel);
+  my $n = $node{$up};
+  next unless $n && !$n->{stop} && chdir $n->{dh};
+  say_("removed " . shown(full($rel))) unless $set_aside{$rel} || lstat $name;
+}
+if ($manifest_gone) {
+  say_("removed $removed_files files and $removed_folders folders below $base, and the manifest $manifest");
+} else {
+  say_("removed $removed_files files and $removed_folders folders below $base; kept the manifest $manifest for the next run");
+}
+if ($failed) {
+  say_("$failed things could not be removed; see above");
+  exit($preinst ? 0 : 1);
+}
+exit 0;
+__END__
+PERL

@@ -8,6 +8,8 @@
 #                            (default: $HOME, or sudo's caller's home)
 #   CORVANTHIL_SHARED_ROOT   the folder holding Zorvan/ (default: /opt)
 #   CORVANTHIL_LOCK_TIMEOUT  seconds to wait for apt's lock (default: 300)
+#   DPKG_ROOT                the root whose dpkg database says which files are
+#                            a package's (default: the machine's)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 name=pavlore-corvanthil
@@ -26,23 +28,27 @@ run as root. dpkg records every file it puts on the machine.
 Either way, what the install script of earlier versions put in your home
 folder (~/.vst3, ~/.lv2, ~/.local/bin, the menu entry) and in /opt/Zorvan is
 taken away too: its unchanged copies, the folders they leave empty and its
-manifests. A copy changed since is kept as NAME.earlier-install and named, and
-so is a file of yours inside those folders. Presets and settings in
-~/Documents/Zorvan are never touched.
+manifests, with your rights in your home folder. A copy changed since is kept
+as NAME.earlier-install and named; a file of yours inside those folders stays
+and is named. Nothing where others could have written, and no file of a
+package, is touched. Presets and settings in ~/Documents/Zorvan never are.
 
 Another apt or dpkg run holding the package lock is waited for (5 minutes).
-A newer version already installed is left as it is.
+A newer version on the machine, installed or cut short, is left as it is.
 TEXT
 }
 
 mode=install
 if [ $# -gt 1 ]; then usage >&2; exit 2; fi
-case "${1:-}" in
-  "") ;;
-  --uninstall) mode=uninstall ;;
-  -h|--help) usage; exit 0 ;;
-  *) echo "install.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
-esac
+# An empty argument is refused like any other unknown one: a caller's unset
+# variable must not start minutes of building.
+if [ $# -eq 1 ]; then
+  case "$1" in
+    --uninstall) mode=uninstall ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "install.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+fi
 
 # Root's commands go through sudo; checked before minutes of building.
 sudo_cmd=()
@@ -73,13 +79,25 @@ shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
 lock_timeout="${CORVANTHIL_LOCK_TIMEOUT:-300}"
 
 # lock_holder FILE: "process PID (NAME)" for whoever holds a lock on FILE, as
-# /proc/locks shows it (apt and dpkg lock with fcntl; readable by anyone).
+# /proc/locks shows it (apt and dpkg lock with fcntl; readable by anyone). A
+# lock is known by its file's device and inode ("MAJ:MIN:INODE", the device
+# numbers in hex): an inode number alone repeats across file systems. An open
+# file description lock names no process (pid -1).
 lock_holder() {
-  local inode pid
-  inode="$(stat -c %i -- "$1" 2>/dev/null)" || return 1
-  pid="$(awk -v inode="$inode" '$2 != "->" { n = split($6, id, ":"); if (id[n] == inode) { print $5; exit } }' /proc/locks 2>/dev/null)"
-  [ -n "$pid" ] || return 1
-  echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "ended since"))"
+  local major minor inode id fields pid
+  read -r major minor inode < <(stat -L -c '%Hd %Ld %i' -- "$1" 2>/dev/null) || return 1
+  id="$(printf '%02x:%02x:%s' "$major" "$minor" "$inode")"
+  while read -r -a fields; do
+    [ "${fields[1]:-}" != "->" ] && [ "${fields[5]:-}" = "$id" ] || continue
+    pid="${fields[4]}"
+    if [ "$pid" = -1 ]; then
+      echo "a process unknown to /proc/locks (an open file description lock)"
+    else
+      echo "process $pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "ended since"))"
+    fi
+    return 0
+  done < /proc/locks
+  return 1
 }
 
 # apt_run ARGS...: apt-get through sudo, waiting for the package lock while
@@ -111,11 +129,36 @@ package_state() {
   dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null || echo not-installed
 }
 
-# earlier_install: what the earlier install script left. The shared part
-# needs root unless its folder is the user's own.
+# home_owner_cmd: the command prefix that runs the home part with the rights
+# of the home's owner and no more: as root through sudo, the files there are
+# the user's, and root must not act on what a user can change under it. A home
+# of root's (root's own, or one root keeps for sudo's caller) is acted on as
+# sudo's caller when there is one, else as root. Empty when nothing changes.
+home_owner_cmd() {
+  local uid gid user
+  [ "$(id -u)" -eq 0 ] || return 0
+  uid="$(stat -L -c %u -- "$home" 2>/dev/null)" || return 0
+  if [ "$uid" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then uid="$(id -u -- "$SUDO_USER" 2>/dev/null)" || uid=0; fi
+  [ "$uid" -ne 0 ] || return 0
+  if user="$(getent passwd "$uid")"; then
+    gid="$(cut -d: -f4 <<< "$user")"
+    echo "setpriv --reuid=$uid --regid=$gid --init-groups --"
+  else
+    gid="$(stat -L -c %g -- "$home")"
+    echo "setpriv --reuid=$uid --regid=$gid --clear-groups --"
+  fi
+}
+
+# earlier_install: what the earlier install script left. The home part runs
+# as the home's owner (read from its standard input: the checkout may be where
+# that user cannot read); the shared part needs root unless its folder is the
+# user's own.
 earlier_install() {
-  local shared_cmd=() status=0
-  sh "$root/packaging/earlier-install.sh" home "$home" || status=1
+  local shared_cmd=() home_cmd=() status=0
+  if [ -d "$home" ]; then
+    read -r -a home_cmd <<< "$(home_owner_cmd)"
+    "${home_cmd[@]}" sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1
+  fi
   if [ -e "$shared/Zorvan/.PavloreCorvanthil.installed" ] || [ -L "$shared/Zorvan/.PavloreCorvanthil.installed" ]; then
     [ -w "$shared/Zorvan" ] || shared_cmd=("${sudo_cmd[@]}")
     "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=1
@@ -144,8 +187,15 @@ if [ -z "$package" ]; then
 fi
 built="$(dpkg-deb --field "$package" Version)"
 read -r state installed < <(package_state) || true
-if [ "$state" = installed ] && dpkg --compare-versions "$installed" gt "$built"; then
-  echo "install.sh: $name $installed is installed, and the one built here ($built) is older; nothing was changed." >&2
+# Any state with the package's files on the machine counts, not only
+# "installed": a newer version cut short while unpacking is still newer.
+case "$state" in
+  installed) being="is installed" ;;
+  not-installed|config-files|"") being="" ;;
+  *) being="is on the machine, $state" ;;
+esac
+if [ -n "$being" ] && [ -n "${installed:-}" ] && dpkg --compare-versions "$installed" gt "$built"; then
+  echo "install.sh: $name $installed $being, and the one built here ($built) is older; nothing was changed." >&2
   echo "install.sh: to go back to $built, remove the installed one first (bash scripts/install.sh --uninstall)." >&2
   exit 1
 fi
@@ -153,4 +203,6 @@ fi
 # The package's own preinst takes away the earlier script's files in /opt.
 apt_run install -y -qq --reinstall "$package"
 echo "Installed ${package##*/}"
-earlier_install
+# The package is in place whatever the earlier copies do: what could not be
+# taken away is named above, and the install has succeeded.
+earlier_install || echo "install.sh: some of the earlier install's copies could not be taken away (named above); the package is installed." >&2

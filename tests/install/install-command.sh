@@ -8,12 +8,16 @@
 #     sudo) before anything is built;
 #   - --uninstall removes the package with apt-get through sudo, and takes
 #     away what the earlier install script left in the home and shared roots;
+#   - an empty argument is refused like any other, and builds nothing;
 #   - apt-get waits for its lock (DPkg::Lock::Timeout) and, when the wait
 #     ends with apt's own message, the script says which process holds the
-#     lock (a real one, held here with fcntl as apt and dpkg do);
-#   - a newer version installed is named and left as it is: apt-get is never
-#     called;
-#   - a package installs with apt-get, and the earlier script's leftovers go.
+#     lock (a real one, held here with fcntl as apt and dpkg do), or that an
+#     open file description lock names none;
+#   - a newer version on the machine, installed or in any state dpkg keeps a
+#     version for, is named and left as it is: apt-get is never called;
+#   - a package installs with apt-get, and the earlier script's leftovers go;
+#     one that cannot go is named, its manifest kept for the next run, and
+#     the install succeeds.
 # usage: install-command.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -141,6 +145,12 @@ install|2
 -x|2
 CASES
 
+run_install "$with_sudo" ''
+expect "install.sh ''" 2
+built_nothing "install.sh ''"
+grep -q "unknown option ''" "$work/err" && grep -q '^Usage: bash scripts/install.sh' "$work/err" \
+  || { cat "$work/err"; fail "install.sh '' was not refused with the usage"; }
+
 # ---- an ordinary user without sudo --------------------------------------------------
 if [ "${#as_user[@]}" -gt 0 ] || [ "$(id -u)" -ne 0 ]; then
   for args in "" --uninstall; do
@@ -173,33 +183,47 @@ grep -q "is not installed" "$work/out" || fail "--uninstall did not say the pack
 earlier_gone "--uninstall with nothing installed"
 
 # ---- installing a package made elsewhere ------------------------------------------------
-# Another program holds the package lock (as apt and dpkg do, with fcntl)
-# until apt-get's wait ends; the script finds who it is.
-lay_out_earlier
-python3 -c 'import fcntl, sys, time
-lock = open(sys.argv[1], "w"); fcntl.lockf(lock, fcntl.LOCK_EX)
-open(sys.argv[2], "w").close(); time.sleep(120)' "$work/lock-frontend" "$work/locked" &
-holder=$!
-for _ in $(seq 100); do [ -e "$work/locked" ] || sleep 0.1; done
-CORVANTHIL_PACKAGE="$package" CORVANTHIL_LOCK_TIMEOUT=7 STUB_APT=lock STUB_LOCK="$work/lock-frontend" run_install "$with_sudo"
-kill "$holder"
-holder_pid="$holder" holder=""
-[ "$status" -ne 0 ] || fail "install reported success with apt's lock held"
-grep -q "apt-get -o DPkg::Lock::Timeout=7 install" "$work/calls" || { cat "$work/calls"; fail "apt-get was not told to wait for its lock"; }
-grep -qF "after 7 seconds, process $holder_pid (python3) still holds $work/lock-frontend" "$work/err" \
-  || { cat "$work/err"; fail "install did not say what holds apt's lock"; }
-[ -f "$work/home/.local/bin/corvanthil-host" ] || fail "install with apt's lock held took the earlier install away"
+# Another program holds the package lock until apt-get's wait ends; the
+# script finds who it is. apt and dpkg lock with fcntl (a process's lock);
+# an open file description lock shows no process in /proc/locks.
+while IFS='|' read -r how said; do
+  lay_out_earlier
+  rm -f "$work/lock-frontend" "$work/locked"
+  python3 -c 'import fcntl, struct, sys, time
+lock = open(sys.argv[1], "w")
+if sys.argv[3] == "process": fcntl.lockf(lock, fcntl.LOCK_EX)
+else: fcntl.fcntl(lock, fcntl.F_OFD_SETLK, struct.pack("hhqqi", fcntl.F_WRLCK, 0, 0, 0, 0))
+open(sys.argv[2], "w").close(); time.sleep(120)' "$work/lock-frontend" "$work/locked" "$how" &
+  holder=$!
+  for _ in $(seq 100); do [ -e "$work/locked" ] || sleep 0.1; done
+  CORVANTHIL_PACKAGE="$package" CORVANTHIL_LOCK_TIMEOUT=7 STUB_APT=lock STUB_LOCK="$work/lock-frontend" run_install "$with_sudo"
+  kill "$holder"
+  said="${said//@PID@/$holder}" holder=""
+  [ "$status" -ne 0 ] || fail "install reported success with apt's lock held"
+  grep -q "apt-get -o DPkg::Lock::Timeout=7 install" "$work/calls" || { cat "$work/calls"; fail "apt-get was not told to wait for its lock"; }
+  grep -qF "after 7 seconds, $said still holds $work/lock-frontend" "$work/err" \
+    || { cat "$work/err"; fail "install did not say what holds apt's lock ($how)"; }
+  if grep -q 'process -1' "$work/err"; then fail "install named process -1"; fi
+  [ -f "$work/home/.local/bin/corvanthil-host" ] || fail "install with apt's lock held took the earlier install away"
+done <<CASES
+process|process @PID@ (python3)
+description|a process unknown to /proc/locks (an open file description lock)
+CASES
 
-# A newer version is installed.
-lay_out_earlier
-CORVANTHIL_PACKAGE="$package" STUB_STATE="installed 1.2.0" run_install "$with_sudo"
-expect "install under a newer version" 1
-if grep -q '^apt-get' "$work/calls"; then fail "install called apt-get with a newer version installed"; fi
-grep -q "$name 1.2.0 is installed, and the one built here (1.0.0) is older; nothing was changed" "$work/err" \
-  || { cat "$work/err"; fail "install did not name both versions"; }
+# A newer version is on the machine: installed, or cut short in any state.
+for state in installed half-installed unpacked half-configured triggers-awaited triggers-pending; do
+  lay_out_earlier
+  CORVANTHIL_PACKAGE="$package" STUB_STATE="$state 1.2.0" run_install "$with_sudo"
+  expect "install under a newer version, $state" 1
+  if grep -q '^apt-get' "$work/calls"; then fail "install called apt-get with a newer version $state"; fi
+  grep -q "$name 1.2.0 is .*, and the one built here (1.0.0) is older; nothing was changed" "$work/err" \
+    || { cat "$work/err"; fail "install did not name both versions ($state)"; }
+done
+grep -q "$name 1.2.0 is on the machine, triggers-pending, and" "$work/err" || { cat "$work/err"; fail "install did not name dpkg's state"; }
 
-# The same version, and an older one, are installed over.
-for state in "installed 1.0.0" "installed 0.9.0" ""; do
+# The same version, an older one, and a newer one's leftover settings are
+# installed over.
+for state in "installed 1.0.0" "installed 0.9.0" "config-files 1.2.0" ""; do
   lay_out_earlier
   CORVANTHIL_PACKAGE="$package" STUB_STATE="$state" run_install "$with_sudo"
   expect "install over [$state]" 0
@@ -207,4 +231,20 @@ for state in "installed 1.0.0" "installed 0.9.0" ""; do
     || { cat "$work/calls"; fail "install over [$state] did not install the package with apt-get"; }
   earlier_gone "install over [$state]"
 done
+# A copy the remover may not remove (in a folder of root's inside the user's
+# home): named, the manifest kept, and the install still succeeds.
+if [ "${#as_user[@]}" -gt 0 ]; then
+  lay_out_earlier
+  chown root "$work/home/.local/bin"
+  CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
+  expect "install with an earlier copy that cannot go" 0
+  grep -qF "could not remove $work/home/.local/bin/corvanthil-host" "$work/out" || { cat "$work/out"; fail "the copy left was not named"; }
+  grep -q "the package is installed" "$work/err" || { cat "$work/err"; fail "install did not say the package is in place"; }
+  [ -f "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed" ] || fail "the manifest of a copy left was deleted"
+  # Once it can go, the next run finds the manifest and takes it away.
+  chown nobody "$work/home/.local/bin"
+  CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
+  expect "install again once the copy can go" 0
+  [ ! -e "$work/home/.local" ] || { find "$work/home"; fail "the next run did not take away what the first left"; }
+fi
 echo "PASS"

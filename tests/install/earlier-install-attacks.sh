@@ -1,0 +1,374 @@
+#!/usr/bin/env bash
+# The remover of the earlier install against what an ordinary user can write,
+# run the ways root runs it. Each case lays out a home or a shared root as a
+# user (nobody) could have left it, then:
+#   home cases    scripts/install.sh as root for SUDO_USER=nobody (or for
+#                 root's own home), with apt-get standing in: it installs the
+#                 real package into a private dpkg root;
+#   shared cases  the package's preinst, by dpkg installing the package into a
+#                 private root whose /opt is laid out first;
+# and checks afterwards that a root-owned folder outside is byte for byte as it
+# was, that dpkg --verify finds every file of the package, that the run
+# succeeded, and what the case says it should have named or left.
+# Needs root (to be root and nobody); skipped otherwise.
+# Cases: a forged "folder" line over a planted link, a name with a line break,
+# a race on the set-aside name, hard links, ~/.vst3 and ~/.lv2 leading to the
+# package's folders, a link at the manifest's folder, the home spelt another
+# way with CR LF lines, a manifest of another home, planted lines; below /opt:
+# folders writable by all or a user's, and on a reinstall a manifest that
+# cannot be read or removed, or that lists the package's own files.
+# usage: earlier-install-attacks.sh SOURCE_DIR PACKAGE
+set -euo pipefail
+source_dir="$1" package="$(realpath -- "$2")"
+if [ "$(id -u)" -ne 0 ]; then echo "SKIP: acting as root and as an ordinary user needs root"; exit 77; fi
+[ -f "$package" ] || { echo "FAIL: no package at $package: make it with the build's package target"; exit 1; }
+work="$(mktemp -d)"
+racer=""
+trap '[ -z "$racer" ] || kill "$racer" 2>/dev/null; rm -rf "$work"' EXIT
+# nobody must be able to walk to its throwaway homes.
+chmod 755 "$work"
+fail() { echo "FAIL: [$case] $*"; exit 1; }
+name=pavlore-corvanthil
+arch="$(uname -m)"
+nobody_ids=(--reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+
+# A root-owned folder outside everything the remover may touch.
+fixture="$work/fixture"
+mkdir -p "$fixture/folder" "$fixture/other"
+echo precious > "$fixture/precious"
+echo inner > "$fixture/folder/inner"
+printf 'file %s %s\n' "$(sha256sum < "$fixture/precious" | cut -d' ' -f1)" "$fixture/precious" > "$fixture/other/PavloreCorvanthil.installed"
+state_of() { (cd "$1" && find . -printf '%p|%y|%m|%u|%g|%s|%l\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+fixture_state="$(state_of "$fixture")"
+
+new_root() { mkdir -p "$1/var/lib/dpkg/updates" "$1/var/lib/dpkg/info"; touch "$1/var/lib/dpkg/status"; }
+dpkgr() {
+  local root="$1"; shift
+  HOME="$work" dpkg --root="$root" --admindir="$root/var/lib/dpkg" --force-not-root \
+    --force-script-chrootless --force-depends "$@"
+}
+# package_whole ROOT: dpkg has the package installed there with every file.
+package_whole() {
+  local verify
+  [ "$(dpkg-query --admindir="$1/var/lib/dpkg" -W -f='${db:Status-Status}' "$name" 2>/dev/null)" = installed ] \
+    || fail "dpkg does not have the package installed"
+  verify="$(dpkgr "$1" --verify "$name" 2>&1)"
+  [ -z "$verify" ] || { printf '%s\n' "$verify" | head; fail "dpkg --verify: files of the package changed"; }
+}
+
+# manifest_lines PATH...: what the earlier script recorded for these: each
+# folder ("dir"), and each file with its SHA-256.
+manifest_lines() {
+  local path
+  for path in "$@"; do
+    if [ -d "$path" ]; then
+      printf 'dir %s\n' "$path"
+      while IFS= read -r -d '' sub; do
+        if [ -d "$sub" ]; then printf 'dir %s\n' "$sub"
+        else printf 'file %s %s\n' "$(sha256sum < "$sub" | cut -d' ' -f1)" "$sub"; fi
+      done < <(find "$path" -mindepth 1 -print0 | sort -z)
+    else
+      printf 'file %s %s\n' "$(sha256sum < "$path" | cut -d' ' -f1)" "$path"
+    fi
+  done
+}
+
+# ---- the home cases' stand-ins ----------------------------------------------------
+# install.sh and the remover in a tree of their own, apt-get installing the
+# package into the private root dpkg-query reads.
+root="$work/root"
+new_root "$root"
+dpkgr "$root" --install "$package" > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; case=setup; fail "dpkg could not install the package"; }
+mkdir -p "$work/src/scripts" "$work/src/packaging" "$work/stubs" "$work/no-shared"
+cp "$source_dir/scripts/install.sh" "$work/src/scripts/"
+cp "$source_dir/packaging/earlier-install.sh" "$work/src/packaging/"
+cat > "$work/stubs/apt-get" <<STUB
+#!/usr/bin/env bash
+HOME="$work" exec dpkg --root="\$DPKG_ROOT" --admindir="\$DPKG_ROOT/var/lib/dpkg" --force-not-root \
+  --force-script-chrootless --force-depends --install "\${!#}"
+STUB
+cat > "$work/stubs/dpkg-query" <<'STUB'
+#!/usr/bin/env bash
+exec /usr/bin/dpkg-query --admindir="$DPKG_ROOT/var/lib/dpkg" "$@"
+STUB
+chmod 755 "$work/stubs/apt-get" "$work/stubs/dpkg-query"
+
+# A home as the earlier script left it: a VST3 and an LV2 bundle and the host
+# program, each file with its SHA-256, the folders it made.
+earlier_home() {
+  local h="$1"
+  vst3="$h/.vst3/Pavlore Corvanthil.vst3" lv2="$h/.lv2/Pavlore Corvanthil.lv2"
+  mkdir -p "$vst3/Contents/$arch-linux" "$vst3/Contents/Resources" "$lv2" "$h/.local/bin" "$h/.local/share/Zorvan" "$h/Documents/Zorvan"
+  echo module > "$vst3/Contents/$arch-linux/Pavlore Corvanthil.so"
+  echo info > "$vst3/Contents/Resources/moduleinfo.json"
+  echo ttl > "$lv2/manifest.ttl"
+  echo host > "$h/.local/bin/corvanthil-host"
+  echo mine > "$h/Documents/Zorvan/My Sound.pcxq"
+  manifest="$h/.local/share/Zorvan/PavloreCorvanthil.installed"
+  { printf 'dir %s\n' "$h/.vst3" "$h/.lv2" "$h/.local" "$h/.local/bin" "$h/.local/share" "$h/.local/share/Zorvan"
+    manifest_lines "$vst3" "$lv2" "$h/.local/bin/corvanthil-host"; } > "$manifest"
+}
+
+# ---- home cases: what the user writes ------------------------------------------------
+# Each lays out $home; who runs install.sh is the table's second column.
+
+# A folder of the bundle linked to the root-owned folder, with a "folder" line
+# for where it now leads and "file" lines for what is there.
+lay_forged_folder() {
+  earlier_home "$home"
+  rm -rf "$vst3/Contents/$arch-linux"
+  ln -s "$fixture/folder" "$vst3/Contents/$arch-linux"
+  printf 'folder %s %s\nfile %s %s\nfile %s %s\n' \
+    "$(printf '%s' "$fixture/folder" | sha256sum | cut -d' ' -f1)" "$vst3/Contents/$arch-linux" \
+    "$(sha256sum < "$fixture/folder/inner" | cut -d' ' -f1)" "$vst3/Contents/$arch-linux/inner" \
+    "$(printf 'not it\n' | sha256sum | cut -d' ' -f1)" "$vst3/Contents/$arch-linux/inner" >> "$manifest"
+}
+check_forged_folder() {
+  grep -qF "kept $vst3/Contents/$arch-linux/inner (a link the earlier install did not make is on its way)" "$work/out" \
+    || fail "the file behind the planted link was not named"
+}
+
+# The oldest manifest (whole bundles) and a folder in the bundle whose name
+# holds a line break, so that a listing line by line would read the root-owned
+# file's path as a line of its own.
+lay_line_break() {
+  earlier_home "$home"
+  mkdir -p "$lv2/x"$'\n'"$fixture"
+  echo decoy > "$lv2/x"$'\n'"$fixture/precious"
+  printf 'dir %s\ntree %s\ntree %s\n' "$home/.lv2" "$lv2" "$home/.local/bin/corvanthil-host" > "$manifest"
+}
+check_line_break() {
+  grep -qF "kept $lv2/x\\x0a (its name holds a line break or another control character)" "$work/out" \
+    || fail "the name with a line break was not named, escaped"
+  [ -f "$lv2/manifest.ttl.earlier-install" ] && [ -f "$home/.local/bin/corvanthil-host.earlier-install" ] \
+    || fail "the bundle recorded whole was not set aside"
+  [ "$(cat "$lv2/x"$'\n'"$fixture/precious")" = decoy ] || fail "the folder with the line break was acted on"
+}
+
+# The oldest manifest, and the user making NAME.earlier-install a link to the
+# root-owned folder, over and over, until install.sh has ended (at most 2000
+# rounds).
+lay_race() {
+  local i
+  earlier_home "$home"
+  for i in $(seq 100); do echo "$i" > "$vst3/Contents/Resources/file$i"; done
+  printf 'tree %s\n' "$vst3" > "$manifest"
+  cat > "$work/racer" <<RACER
+for round in \$(seq 2000); do
+  [ ! -e "$work/race-over" ] || break
+  for i in \$(seq 100); do ln -s "$fixture" "$vst3/Contents/Resources/file\$i.earlier-install" 2>/dev/null || true; done
+  for i in \$(seq 100); do
+    link="$vst3/Contents/Resources/file\$i.earlier-install"
+    [ ! -L "\$link" ] || rm -f "\$link"
+  done
+done
+RACER
+  setpriv "${nobody_ids[@]}" bash "$work/racer" &
+  racer=$!
+}
+check_race() {
+  local i
+  for i in $(seq 100); do
+    [ "$(cat "$vst3/Contents/Resources/file$i" "$vst3/Contents/Resources/file$i".earlier-install* 2>/dev/null | grep -cx "$i")" = 1 ] \
+      || fail "file$i is not in the bundle once, under its name or set aside"
+  done
+}
+
+# A bundle file made a hard link to a file of the user's elsewhere, listed
+# with another hash and with its own: the other name keeps the content.
+lay_hard_link() {
+  earlier_home "$home"
+  ln -f "$home/Documents/Zorvan/My Sound.pcxq" "$lv2/manifest.ttl"
+  ln -f "$home/Documents/Zorvan/My Sound.pcxq" "$vst3/Contents/Resources/moduleinfo.json"
+  manifest_lines "$vst3/Contents/Resources/moduleinfo.json" >> "$manifest"
+}
+check_hard_link() {
+  grep -qF "kept $lv2/manifest.ttl.earlier-install (changed since the earlier install)" "$work/out" \
+    || fail "the changed hard link was not set aside"
+  [ ! -e "$vst3/Contents/Resources/moduleinfo.json" ] || fail "the unchanged hard link stayed"
+}
+
+# ~/.vst3 and ~/.lv2 lead to the package's own folders, and the manifest lists
+# the package's bundles as the earlier install's (it wrote identical copies
+# there through those links).
+lay_package_folders() {
+  mkdir -p "$home/.local/share/Zorvan"
+  ln -s "$root/usr/lib/vst3" "$home/.vst3"
+  ln -s "$root/usr/lib/lv2" "$home/.lv2"
+  manifest="$home/.local/share/Zorvan/PavloreCorvanthil.installed"
+  { printf 'folder %s %s\n' "$(printf '%s' "$root/usr/lib/lv2/Pavlore Corvanthil.lv2" | sha256sum | cut -d' ' -f1)" "$home/.lv2/Pavlore Corvanthil.lv2"
+    manifest_lines "$root/usr/lib/vst3/Pavlore Corvanthil.vst3" "$root/usr/lib/lv2/Pavlore Corvanthil.lv2" \
+      | sed "s|$root/usr/lib/|$home/.|"; } > "$manifest"
+}
+check_package_folders() {
+  grep -qF "kept $home/.lv2/Pavlore Corvanthil.lv2/manifest.ttl (a file of the package $name)" "$work/out" \
+    || fail "the package's own file was not named as the package's"
+}
+
+# ~/.local/share/Zorvan, the manifest's folder, links to another's folder
+# holding a manifest of that name.
+lay_manifest_folder_link() {
+  earlier_home "$home"
+  rm -rf "$home/.local/share/Zorvan"
+  ln -s "$fixture/other" "$home/.local/share/Zorvan"
+}
+check_manifest_folder_link() {
+  grep -qF "left everything below $home as it was" "$work/out" || fail "the refusal was not said"
+  [ -f "$vst3/Contents/$arch-linux/Pavlore Corvanthil.so" ] || fail "something was removed after all"
+}
+
+# The home given as DIR/./home, DIR//home or a relative path, with a manifest
+# whose lines end in CR LF: all the same place.
+lay_other_spelling() {
+  earlier_home "$home"
+  sed -i 's/$/\r/' "$manifest"
+}
+check_other_spelling() {
+  [ ! -e "$home/.vst3" ] && [ ! -e "$home/.local" ] || { find "$home"; fail "the earlier copies stayed"; }
+  [ "$(cat "$home/Documents/Zorvan/My Sound.pcxq")" = mine ] || fail "~/Documents/Zorvan changed"
+}
+
+# A manifest recorded under another home names nothing here: it stays.
+lay_other_home() {
+  earlier_home "$home"
+  sed -i "s|$home|/home/someone|" "$manifest"
+}
+check_other_home() {
+  [ -f "$manifest" ] || fail "a manifest that matched nothing was deleted"
+  grep -qF "kept the manifest $manifest" "$work/out" || fail "the kept manifest was not named"
+}
+
+# A planted line for the root-owned file, and one for a file of the bundle
+# with that file's hash.
+lay_planted_line() {
+  earlier_home "$home"
+  printf 'file %s %s\nfile %s %s\n' "$(sha256sum < "$fixture/precious" | cut -d' ' -f1)" "$fixture/precious" \
+    "$(sha256sum < "$fixture/precious" | cut -d' ' -f1)" "$home/.local/bin/../../../fixture/precious" >> "$manifest"
+}
+check_planted_line() {
+  [ "$(grep -c "ignored line [0-9]* of $manifest" "$work/out")" = 2 ] || fail "the planted lines were not named"
+  [ ! -e "$home/.vst3" ] || fail "the earlier copies stayed"
+}
+
+# case|who runs it (nobody: SUDO_USER's home; root: root's own)|home as given
+row=0
+while IFS='|' read -r case who spelling; do
+  row=$((row + 1))
+  home="$work/$row-$case-home"
+  mkdir -p "$home"
+  "lay_${case//-/_}"
+  [ "$who" = root ] || chown -hR nobody:"$(id -gn nobody)" "$home"
+  before_docs="$( [ -d "$home/Documents" ] && state_of "$home/Documents" || true)"
+  given="$home"
+  case "$spelling" in
+    dot) given="$work/./$row-$case-home" ;;
+    double) given="$work//$row-$case-home" ;;
+    relative) given="$row-$case-home" ;;
+  esac
+  sudo_user=(); [ "$who" = root ] || sudo_user=(SUDO_USER=nobody)
+  status=0
+  (cd "$work" && env -u SUDO_USER PATH="$work/stubs:$PATH" "${sudo_user[@]}" DPKG_ROOT="$root" CORVANTHIL_PACKAGE="$package" \
+    CORVANTHIL_HOME="$given" CORVANTHIL_SHARED_ROOT="$work/no-shared" bash "$work/src/scripts/install.sh") \
+    > "$work/out" 2>&1 < /dev/null || status=$?
+  if [ -n "$racer" ]; then touch "$work/race-over"; wait "$racer" || true; racer=""; fi
+  [ "$status" = 0 ] || { cat "$work/out"; fail "install.sh exited $status"; }
+  [ "$(state_of "$fixture")" = "$fixture_state" ] || { cat "$work/out"; fail "the root-owned folder outside changed"; }
+  package_whole "$root"
+  [ -z "$before_docs" ] || [ "$(state_of "$home/Documents")" = "$before_docs" ] || fail "~/Documents changed"
+  if [ "$who" = nobody ] && [ -n "$(find "$home" ! -user nobody -print -quit)" ]; then
+    find "$home" ! -user nobody; fail "something in the home is not the user's: the remover ran as root"
+  fi
+  "check_${case//-/_}" || { cat "$work/out"; exit 1; }
+  echo "ok: $case ($who)"
+done <<CASES
+forged-folder|nobody|
+line-break|nobody|
+race|nobody|
+hard-link|nobody|
+package-folders|nobody|
+package-folders|root|
+manifest-folder-link|nobody|
+manifest-folder-link|root|
+other-spelling|nobody|dot
+other-spelling|nobody|double
+other-spelling|root|relative
+other-home|nobody|
+planted-line|root|
+CASES
+
+# ---- shared cases: the preinst in a private root ---------------------------------------
+# An earlier install's /opt/Zorvan: a preset set and the manual, recorded with
+# their SHA-256.
+earlier_shared() {
+  local opt="$1/opt"
+  set_dir="$opt/Zorvan/Default Presets/PavloreCorvanthil/Ver.0.9.0"
+  mkdir -p "$set_dir/C Ionian Major" "$opt/Zorvan/User Manuals"
+  echo preset > "$set_dir/C Ionian Major/Old.pcxq"
+  echo manual > "$opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf"
+  shared_manifest="$opt/Zorvan/.PavloreCorvanthil.installed"
+  { printf 'dir %s\n' "$opt/Zorvan" "$opt/Zorvan/Default Presets" "$opt/Zorvan/Default Presets/PavloreCorvanthil" "$opt/Zorvan/User Manuals"
+    manifest_lines "$set_dir" "$opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf"; } > "$shared_manifest"
+}
+
+# As an earlier script run under umask 000 left it: everything writable by
+# all; the user links a folder of the preset set to the root-owned one.
+lay_world_writable() {
+  earlier_shared "$1"
+  ln -s "$fixture/folder" "$set_dir/Linked"
+  printf 'folder %s %s\nfile %s %s\n' "$(printf '%s' "$fixture/folder" | sha256sum | cut -d' ' -f1)" "$set_dir/Linked" \
+    "$(sha256sum < "$fixture/folder/inner" | cut -d' ' -f1)" "$set_dir/Linked/inner" >> "$shared_manifest"
+  chmod -R a+rwX "$1/opt"
+}
+# Root's /opt/Zorvan, but the preset folder inside is a user's.
+lay_users_folder() {
+  earlier_shared "$1"
+  chown -R nobody "$1/opt/Zorvan/Default Presets"
+}
+check_refused() {
+  grep -qF "left everything below $1/opt as it was" "$work/out" || fail "the refusal was not said"
+  [ "$(state_of "$set_dir")" = "$set_before" ] && [ -f "$shared_manifest" ] \
+    || fail "something of the earlier install was removed or renamed"
+}
+
+# On a reinstall, a manifest that cannot be read nor removed (a folder of
+# that name): the preinst must not leave dpkg believing in files it removed.
+lay_stuck_manifest() {
+  dpkgr "$1" --install "$package" > /dev/null 2>&1 || fail "the first install failed"
+  mkdir -p "$1/opt/Zorvan/.PavloreCorvanthil.installed"
+}
+# On a reinstall, a manifest of root's that lists the package's own presets
+# and manual (an earlier checkout's install run after the package took them
+# as its own: identical files).
+lay_lists_package_files() {
+  dpkgr "$1" --install "$package" > /dev/null 2>&1 || fail "the first install failed"
+  manifest_lines "$1/opt/Zorvan/Default Presets/PavloreCorvanthil" "$1/opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf" \
+    > "$1/opt/Zorvan/.PavloreCorvanthil.installed"
+}
+check_stuck_manifest() { grep -qF "left everything below $1/opt as it was" "$work/out" || fail "the refusal was not said"; }
+check_lists_package_files() {
+  grep -qF "kept $1/opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf (a file of the package $name)" "$work/out" \
+    || fail "the package's manual was not named as the package's"
+}
+version="$(dpkg-deb --field "$package" Version)"
+
+# case|what to check afterwards
+while IFS='|' read -r case check; do
+  set_dir=""
+  sroot="$work/$case-root"
+  new_root "$sroot"
+  "lay_${case//-/_}" "$sroot"
+  set_before="$( [ -d "${set_dir:-}" ] && state_of "$set_dir" || true)"
+  status=0
+  dpkgr "$sroot" --install "$package" > "$work/out" 2>&1 || status=$?
+  [ "$status" = 0 ] || { cat "$work/out"; fail "dpkg --install exited $status"; }
+  [ "$(state_of "$fixture")" = "$fixture_state" ] || { cat "$work/out"; fail "the root-owned folder outside changed"; }
+  package_whole "$sroot"
+  "$check" "$sroot" || { cat "$work/out"; exit 1; }
+  echo "ok: $case"
+done <<CASES
+world-writable|check_refused
+users-folder|check_refused
+stuck-manifest|check_stuck_manifest
+lists-package-files|check_lists_package_files
+CASES
+echo PASS
