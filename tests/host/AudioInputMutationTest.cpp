@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -326,6 +327,11 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
     const auto sound = soundValues();
     const auto file = temp.file ("mutant");
     int runs = 0, played = 0;
+    // The lowest and highest bit and the whole byte; every bit of it when
+    // CORVANTHIL_MUTATE_EVERY_BIT is set (a longer run, by hand).
+    std::vector<unsigned char> masks { 0x01, 0x80, 0xFF };
+    if (std::getenv ("CORVANTHIL_MUTATE_EVERY_BIT") != nullptr)
+        masks = { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFF };
 
     const auto judge = [&] (const Seed& seed, const juce::MemoryBlock& bytes, const juce::String& mutation, int flippedSoundBytes)
     {
@@ -359,7 +365,7 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
             judge (seed, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep), 0);
 
         for (int at = 0; at < size; ++at)
-            for (const unsigned char mask : { 0x01, 0x80, 0xFF })
+            for (const auto mask : masks)
             {
                 auto bytes = seed.bytes;
                 bytes[at] = (char) (bytes[at] ^ mask);
