@@ -646,10 +646,10 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
                                                         : "claims " + juce::String (chunkBytes) + " bytes, running past the end of its "
                                                             + sizes.containerId + " container at byte " + juce::String (containerEnd)));
 
-            // Where a container the file holds whole goes on after the sample chunk, the walk
-            // reads a chunk there, padded to an even length or (as some
-            // writers leave it) not: a size that ends anywhere else takes in
-            // bytes of what follows.
+            // Where a container the file holds whole goes on after the
+            // sample chunk, a chunk follows it (padded to an even length or,
+            // as some writers leave it, not), or a tag: a size that ends
+            // anywhere else takes in bytes of what follows.
             const auto chunkStartsAt = [&] (juce::uint64 at)
             {
                 unsigned char next[8];
@@ -657,7 +657,8 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
                 if (at + 8 > room || ! header.read ((juce::int64) at, next, sizeof (next)))
                     return false;
                 // A chunk the walk knows by its id is one, whatever its own size says.
-                return isPrintable (next, 4) && (isKnownChunkId (next) || size32 (next + 4) <= room - at - 8);
+                return startsLikeTag (next, sizeof (next))
+                    || (isPrintable (next, 4) && (isKnownChunkId (next) || size32 (next + 4) <= room - at - 8));
             };
             const auto nextChunk = chunkEnd + (chunkBytes & 1);
             if (sizes.claim == Claim::whole && containerSized && containerEnd <= (juce::uint64) fileBytes && nextChunk + 8 <= containerEnd
