@@ -250,11 +250,12 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
 
 namespace
 {
-    /** Whether tags alone, one after another, run from `offset` to `end`,
-        the last of them perhaps cut short by it. The first must show at
-        least its three-byte mark; one cut after it may show less. */
+    /** Whether tags and whole chunks a writer appends (those with ids the
+        walk knows), one after another, run from `offset` to `end`, the last
+        of them perhaps a tag cut short by it. The first must show at least
+        its three-byte mark; a tag cut after it may show less. */
     template <typename Header>
-    bool tagsRunToEnd (Header& header, juce::int64 offset, juce::int64 end)
+    bool tagsRunToEnd (Header& header, juce::int64 offset, juce::int64 end, bool bigEndian)
     {
         for (int tag = 0; offset < end && tag < maxTrailingTags; ++tag)
         {
@@ -282,6 +283,15 @@ namespace
                 const bool footer = fields[3] >= 4 && (fields[5] & 0x10) != 0;
                 length = id3v2FieldsBytes + id3v2BodyBytes (fields) + (footer ? id3v2FieldsBytes : 0);
             }
+            else if (count >= 8 && isKnownChunkId (fields))
+            {
+                // Whole, padded to an even length or not: a size that runs
+                // past the end is no sign of a chunk in what may be sound.
+                const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (fields + 4) : juce::ByteOrder::littleEndianInt (fields + 4));
+                if (offset + 8 + size > end)
+                    return false;
+                length = 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
+            }
             else
             {
                 return false;
@@ -292,7 +302,7 @@ namespace
     }
 }
 
-juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool cutTagsToo)
+juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian)
 {
     // Whole tags are found back from the end of the file, where each says
     // where it starts: ID3v1 by its place (with the extended block before
@@ -331,19 +341,20 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
         }
         break;
     }
-    if (! cutTagsToo)
-        return end;
-
     // A tag the end of the file cuts short says nowhere where it starts,
-    // and an ID3v2 tag without a footer says it only at its start: the
-    // tags start at the first place from which tags alone run to the end.
+    // and an ID3v2 tag without a footer, like a chunk, says it only at its
+    // start: the tags start at the first place from which tags and chunks
+    // alone run to the end.
     // The whole stretch looked at is read once, however many marks in it
     // lead nowhere.
     auto tail = header.withWindowOf ((size_t) cutTagSearchBytes);
     for (auto offset = std::max (from, end - cutTagSearchBytes); offset + 3 <= end; ++offset)
     {
-        unsigned char mark[3];
-        if (tail.read (offset, mark, sizeof (mark)) && startsLikeTag (mark, sizeof (mark)) && tagsRunToEnd (tail, offset, end))
+        unsigned char mark[4];
+        const auto count = (size_t) std::min ((juce::int64) sizeof (mark), end - offset);
+        if (tail.read (offset, mark, count)
+            && (startsLikeTag (mark, 3) || (count == 4 && isPrintable (mark, 4) && isKnownChunkId (mark)))
+            && tagsRunToEnd (tail, offset, end, bigEndian))
             return offset;
     }
     return end;
@@ -364,18 +375,19 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
         {
             // COMM counts an AIFF's frames: what its SSND chunk holds beyond
             // them is not sound (a count of zero is left by writers that never
-            // filled it in). A whole tag where the sizes put sound is a tag.
+            // filled it in). Tags or chunks appended to the file where the
+            // sizes put sound are tags and chunks still.
             auto bytes = declaredSampleBytes;
             if (isAiff && format.frames > 0 && frameBytes > 0 && ! isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
                 bytes = std::min (bytes, format.frames * (juce::uint64) frameBytes);
-            audioEnd = std::min (sampleDataStart + (juce::int64) bytes, findTrailingTags (header, sampleDataStart, fileBytes, false));
+            audioEnd = std::min (sampleDataStart + (juce::int64) bytes, findTrailingTags (header, sampleDataStart, fileBytes, bigEndian));
             break;
         }
         case Claim::unknownLength:
-            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes, true);
+            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes, bigEndian);
             break;
         case Claim::notChunked:
-            audioEnd = isFlac && walkEnd == WalkEnd::notChunked ? findTrailingTags (header, sampleDataStart, fileBytes, true) : fileBytes;
+            audioEnd = isFlac && walkEnd == WalkEnd::notChunked ? findTrailingTags (header, sampleDataStart, fileBytes, bigEndian) : fileBytes;
             break;
         case Claim::dataNotFound:
         case Claim::beyondTheFile:
@@ -646,26 +658,29 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
                                                         : "claims " + juce::String (chunkBytes) + " bytes, running past the end of its "
                                                             + sizes.containerId + " container at byte " + juce::String (containerEnd)));
 
-            // Where a container the file holds whole goes on after the
-            // sample chunk, a chunk follows it (padded to an even length or,
+            // Where the container (or, when it gives no size or is cut
+            // short, the file) goes on after the sample chunk, a chunk follows it (padded to an even length or,
             // as some writers leave it, not), or a tag: a size that ends
             // anywhere else takes in bytes of what follows.
+            const bool containerWhole = containerSized && containerEnd <= (juce::uint64) fileBytes;
             const auto chunkStartsAt = [&] (juce::uint64 at)
             {
                 unsigned char next[8];
                 const auto room = (juce::uint64) fileBytes;
                 if (at + 8 > room || ! header.read ((juce::int64) at, next, sizeof (next)))
                     return false;
-                // A chunk the walk knows by its id is one, whatever its own size says.
+                // A chunk the walk knows by its id is one, whatever its own
+                // size says, and so is any in a file cut short.
                 return startsLikeTag (next, sizeof (next))
-                    || (isPrintable (next, 4) && (isKnownChunkId (next) || size32 (next + 4) <= room - at - 8));
+                    || (isPrintable (next, 4) && (isKnownChunkId (next) || ! containerWhole || size32 (next + 4) <= room - at - 8));
             };
             const auto nextChunk = chunkEnd + (chunkBytes & 1);
-            if (sizes.claim == Claim::whole && containerSized && containerEnd <= (juce::uint64) fileBytes && nextChunk + 8 <= containerEnd
+            const auto goesOnTo = containerWhole ? containerEnd : (juce::uint64) fileBytes;
+            if (sizes.claim == Claim::whole && declared > 0 && nextChunk + 8 <= goesOnTo
                 && ! chunkStartsAt (nextChunk) && ! chunkStartsAt (chunkEnd))
                 sizes.noteSizesDisagree ("its " + juce::String (aiff ? "SSND" : "data") + " chunk claims " + juce::String (chunkBytes)
-                                         + " bytes, and where they end no chunk starts, though its " + sizes.containerId
-                                         + " container goes on to byte " + juce::String (containerEnd));
+                                         + " bytes, and where they end no chunk starts, though " + (containerWhole ? "its " + sizes.containerId + " container" : juce::String ("the file"))
+                                         + " goes on to byte " + juce::String (goesOnTo));
 
             // Samples that run to the end of the file have nothing after them.
             if (sizes.claim != Claim::whole)

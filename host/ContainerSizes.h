@@ -113,10 +113,11 @@ private:
     static ContainerSizes readChunks (HeaderWindow& header, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
     static WalkEnd walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset);
     /** Where the tags appended after `from` begin (ID3v1 with its extended
-        block, APE, ID3v2), found by their signatures: those a tagger left
-        whole, and with `cutTagsToo` also the last of them cut short by the
-        end of the file. `fileBytes` when there are none. */
-    static juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool cutTagsToo);
+        block, APE, ID3v2), found by their signatures, whole or the last of
+        them cut short by the end of the file, with whole chunks of known ids
+        among them (sizes in the byte order `bigEndian` gives). `fileBytes`
+        when there are none. */
+    static juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian);
     void holdAgainstFrameCount (int frameBytes);
     void findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes);
     void noteSizesDisagree (const juce::String& text);

@@ -327,10 +327,12 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
     const auto sound = soundValues();
     const auto file = temp.file ("mutant");
     int runs = 0, played = 0;
-    // The lowest and highest bit and the whole byte; every bit of it when
-    // CORVANTHIL_MUTATE_EVERY_BIT is set (a longer run, by hand).
+    // The lowest and highest bit and the whole byte, and one size field at
+    // a time. With CORVANTHIL_MUTATE_LONG set (a longer run, by hand), every
+    // bit, and every pair of size fields rewritten together.
+    const bool longRun = std::getenv ("CORVANTHIL_MUTATE_LONG") != nullptr;
     std::vector<unsigned char> masks { 0x01, 0x80, 0xFF };
-    if (std::getenv ("CORVANTHIL_MUTATE_EVERY_BIT") != nullptr)
+    if (longRun)
         masks = { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFF };
 
     const auto judge = [&] (const Seed& seed, const juce::MemoryBlock& bytes, const juce::String& mutation, int flippedSoundBytes)
@@ -377,19 +379,41 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
                        isId3v1Mark (seed, at) ? anything : inSound ? (seed.flac ? anything : 1) : 0);
             }
 
-        for (const auto& field : seed.sizes)
+        const auto valueOf = [&seed] (const SizeField& field)
         {
-            juce::uint64 original = 0;
+            juce::uint64 value = 0;
             for (int i = 0; i < field.width; ++i)
-                original |= (juce::uint64) (unsigned char) seed.bytes[field.offset + (field.bigEndian ? field.width - 1 - i : i)] << (8 * i);
-            for (const auto value : sizesToTry (original, field.width, (juce::uint64) size, (juce::uint64) field.offset))
+                value |= (juce::uint64) (unsigned char) seed.bytes[field.offset + (field.bigEndian ? field.width - 1 - i : i)] << (8 * i);
+            return value;
+        };
+        const auto put = [] (juce::MemoryBlock& bytes, const SizeField& field, juce::uint64 value)
+        {
+            for (int i = 0; i < field.width; ++i)
+                bytes[field.offset + i] = (char) (value >> (8 * (field.bigEndian ? field.width - 1 - i : i)));
+        };
+        const auto valuesFor = [&] (const SizeField& field)
+        {
+            return sizesToTry (valueOf (field), field.width, (juce::uint64) size, (juce::uint64) field.offset);
+        };
+        for (const auto& field : seed.sizes)
+            for (const auto value : valuesFor (field))
             {
                 auto bytes = seed.bytes;
-                for (int i = 0; i < field.width; ++i)
-                    bytes[field.offset + i] = (char) (value >> (8 * (field.bigEndian ? field.width - 1 - i : i)));
+                put (bytes, field, value);
                 judge (seed, bytes, "size at " + juce::String (field.offset) + " = " + juce::String (value), 0);
             }
-        }
+        if (longRun)
+            for (size_t first = 0; first < seed.sizes.size(); ++first)
+                for (size_t second = first + 1; second < seed.sizes.size(); ++second)
+                    for (const auto firstValue : valuesFor (seed.sizes[first]))
+                        for (const auto secondValue : valuesFor (seed.sizes[second]))
+                        {
+                            auto bytes = seed.bytes;
+                            put (bytes, seed.sizes[first], firstValue);
+                            put (bytes, seed.sizes[second], secondValue);
+                            judge (seed, bytes, "sizes at " + juce::String (seed.sizes[first].offset) + ", " + juce::String (seed.sizes[second].offset)
+                                                    + " = " + juce::String (firstValue) + ", " + juce::String (secondValue), 0);
+                        }
     }
     std::cout << runs << " mutants read, " << played << " of them played" << std::endl;
 }
