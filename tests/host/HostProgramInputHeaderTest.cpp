@@ -494,6 +494,7 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         rendered ("streamed-then-cut-id3v1.wav", streamedThen (0xFFFFFFFFu, juce::MemoryBlock (id3v1.getData(), 70)), 4800, -6.02);
         rendered ("streamed-then-ape-and-id3v1.wav", streamedThen (0x7FFFF000u, SoundFiles::joined (SoundFiles::apeTag(), id3v1)), 4800, -6.02);
         rendered ("streamed-then-id3v24.wav", streamedThen (0x7FFFF000u, SoundFiles::id3Tag (4, 300, true)), 4800, -6.02);
+        rendered ("streamed-then-list-and-id3v1.wav", streamedThen (0xFFFFFFFFu, SoundFiles::joined (list, id3v1)), 4800, -6.02);
 
         // COMM's count against SSND's own data, after its offset: a chunk
         // or a tag after SSND hides no shortfall.
@@ -549,6 +550,11 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
             SoundFiles::putLittleEndian32 (pastRiff, 40, 9600 + 128);
             refused ("data-past-riff-over-id3v1.wav", pastRiff,
                      "its data chunk claims 9728 bytes, running past the end of its RIFF container at byte 9644: the two sizes disagree");
+            auto intoList = SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, halfScaleSine16 (4800)), list);
+            SoundFiles::putLittleEndian32 (intoList, 4, (juce::uint32) intoList.getSize() - 8);
+            SoundFiles::putLittleEndian32 (intoList, 40, 9600 + 4);
+            refused ("data-into-list.wav", intoList, "its data chunk claims 9604 bytes, and where they end no chunk starts, though its RIFF container goes on to byte "
+                                                     + juce::String ((int) intoList.getSize()) + ": the two sizes disagree");
             auto placeholder = SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, halfScaleSine16 (4800)), list);
             SoundFiles::putLittleEndian32 (placeholder, 4, (juce::uint32) placeholder.getSize() - 8);
             SoundFiles::putLittleEndian32 (placeholder, 40, 0xFFFFFFFFu);
