@@ -17,8 +17,10 @@
 
 /** The open file and, once its header is read, the library's handle on it.
     The library reads through positional reads on the descriptor, from
-    `start` on: a file whose header cannot give the length of its sample data
-    is read again as bare samples from where they begin. */
+    `start` on and, once the host has read the container itself, only up to
+    `end`: the sound the host's reading establishes is read again as bare
+    samples from where they begin to where they end, so that no byte the
+    library would take for more sound ever plays. */
 struct AudioInput::Decoder
 {
     explicit Decoder (int fileDescriptor) : descriptor (fileDescriptor) {}
@@ -33,10 +35,11 @@ struct AudioInput::Decoder
 
     /** `asRf64`: the file is a BW64, which has RF64's layout under another
         name the decoder does not know; it is shown the name it knows. */
-    bool open (SF_INFO& format, juce::int64 startOffset, bool asRf64 = false)
+    bool open (SF_INFO& format, juce::int64 startOffset, bool asRf64 = false, juce::int64 endOffset = -1)
     {
         closeLibrary();
         start = startOffset;
+        end = endOffset;
         renamed = asRf64;
         position = 0;
         SF_VIRTUAL_IO io { &Decoder::length, &Decoder::seek, &Decoder::read, &Decoder::write, &Decoder::tell };
@@ -62,7 +65,9 @@ private:
         struct stat info {};
         if (::fstat (of (user).descriptor, &info) != 0)
             return -1;
-        return juce::jmax ((sf_count_t) 0, (sf_count_t) (info.st_size - of (user).start));
+        const auto& decoder = of (user);
+        const auto last = decoder.end >= 0 ? juce::jmin ((juce::int64) info.st_size, decoder.end) : (juce::int64) info.st_size;
+        return juce::jmax ((sf_count_t) 0, (sf_count_t) (last - decoder.start));
     }
 
     static sf_count_t seek (sf_count_t offset, int whence, void* user)
@@ -78,6 +83,8 @@ private:
     static sf_count_t read (void* destination, sf_count_t count, void* user)
     {
         auto& decoder = of (user);
+        if (decoder.end >= 0)
+            count = juce::jlimit ((sf_count_t) 0, count, (sf_count_t) (decoder.end - decoder.start - decoder.position));
         sf_count_t done = 0;
         while (done < count)
         {
@@ -100,6 +107,8 @@ private:
     static sf_count_t tell (void* user) { return of (user).position; }
 
     juce::int64 start = 0;
+    /** Where the library's view of the file ends; -1 at the end of the file. */
+    juce::int64 end = -1;
     juce::int64 position = 0;
     bool renamed = false;
 };
@@ -380,14 +389,15 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         frameBytes = 4 * format.channels;
         sizes = ContainerSizes::read (decoder.descriptor, fileBytes, frameBytes, audioStart);
     }
-    // The samples read as they lie, from their start to the end of the file.
+    // The samples read as they lie, from where the host's reading puts
+    // their start to where it puts their end.
     const auto openBare = [&] (int bareFormat)
     {
         SF_INFO bare {};
         bare.format = bareFormat;
         bare.channels = format.channels;
         bare.samplerate = format.samplerate;
-        const bool bareOpened = decoder.open (bare, sizes.sampleDataStart);
+        const bool bareOpened = decoder.open (bare, sizes.sampleDataStart, false, sizes.audioEnd);
         format.frames = bare.frames;
         return bareOpened;
     };
@@ -404,33 +414,34 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
             input->cutShort = true;
             format.frames = (sf_count_t) juce::jlimit ((juce::uint64) 1, (juce::uint64) std::numeric_limits<juce::int64>::max() - 1,
                                                        sizes.declaredSampleBytes / (juce::uint64) frameBytes);
-            input->lastProblem = "the file ends early: its header declares " + juce::String ((juce::int64) sizes.declaredSampleBytes)
-                               + " bytes of sample data, more than the " + juce::String ((juce::int64) sizes.heldSampleBytes)
+            input->lastProblem = "the file ends early: its header declares " + juce::String (sizes.declaredSampleBytes)
+                               + " bytes of sample data, more than the " + juce::String (sizes.heldSampleBytes)
                                + " the file holds";
             break;
         case ContainerSizes::Claim::unknownLength:
-            // The decoder would stop at the placeholder (a streamed file
-            // over 2 GB) or read nothing (a zero).
+        case ContainerSizes::Claim::whole:
+            // The frames played are those the host's own reading of the
+            // container holds, whatever the decoder makes of it: it would
+            // stop at a placeholder (a streamed file over 2 GB), read nothing
+            // for a zero, or read on into a chunk or a tag after the samples
+            // where a header gives it room to.
+            if (sizes.audioEnd - sizes.sampleDataStart < (juce::int64) frameBytes)
+                return refuse ("it holds no audio");
             if (! openBare (padded24 ? paddedFormat : bareSampleFormat (decoder.file, format.format)))
                 return refuse ("its sample data cannot be read");
             break;
-        case ContainerSizes::Claim::whole:
-            if (padded24)
+        case ContainerSizes::Claim::notChunked:
+            // A FLAC is decoded up to the tags appended to it, where a
+            // stream that counts no frames would otherwise meet bytes that
+            // are no audio frame.
+            if (sizes.audioEnd < fileBytes)
             {
-                if (! openBare (paddedFormat))
-                    return refuse ("its sample data cannot be read");
-                format.frames = (sf_count_t) (sizes.declaredSampleBytes / (juce::uint64) frameBytes);
+                format = {};
+                if (! decoder.open (format, audioStart, false, sizes.audioEnd) || ! isReadFormat (format.format))
+                    return refuse (notReadable + "its audio cannot be read before the tags appended to it)");
             }
             break;
-        case ContainerSizes::Claim::notChunked:
-            break;
     }
-
-    // COMM counts an AIFF's frames: what its SSND chunk holds beyond them
-    // is not sound (a count of zero is left by writers that never filled it in).
-    if (sizes.isAiff && sizes.claim == ContainerSizes::Claim::whole && sizes.format.frames > 0
-        && (juce::uint64) format.frames > sizes.format.frames)
-        format.frames = (sf_count_t) sizes.format.frames;
 
     if (padded24 && ! input->cutShort)
     {

@@ -13,7 +13,9 @@
     read from the three bytes all of the data shows they are in, or refused
     where that cannot be told; the channel count and rate are
     checked before anything is sized from them, and a block holds only frames
-    that were really decoded: a file that ends before the length its header
+    that were really decoded, and only those the host's own reading of the
+    container holds (the decoder is never let read past where that reading
+    ends the samples, into a chunk or a tag): a file that ends before the length its header
     claims, or cannot be decoded, stops the read with a reason instead of
     turning into silence. A length its writer could not know (a FLAC that
     counts no frames, the placeholder sizes a tool streaming to a pipe leaves)

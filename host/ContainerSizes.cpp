@@ -14,9 +14,15 @@
 class ContainerSizes::HeaderWindow
 {
 public:
-    HeaderWindow (int fileDescriptor, juce::int64 size)
-        : descriptor (fileDescriptor), fileBytes (size), bytes (64 * 1024)
+    HeaderWindow (int fileDescriptor, juce::int64 size, size_t windowBytes = 64 * 1024)
+        : descriptor (fileDescriptor), fileBytes (size), bytes (windowBytes)
     {
+    }
+
+    /** The same file through a window of its own, of `windowBytes`. */
+    HeaderWindow withWindowOf (size_t windowBytes) const
+    {
+        return { descriptor, fileBytes, windowBytes };
     }
 
     /** Copies `count` bytes from `offset`; false when the file ends first. */
@@ -145,7 +151,7 @@ namespace
     }
 
     /** The size of an ID3v1 tag, which taggers append to a file's end. */
-    constexpr juce::uint64 id3v1Bytes = 128;
+    constexpr juce::int64 id3v1Bytes = 128;
 
     bool isPrintable (const unsigned char* bytes, int count)
     {
@@ -167,18 +173,57 @@ namespace
         return std::any_of (std::begin (known), std::end (known), [bytes] (const char* id) { return hasId (bytes, id); });
     }
 
-    /** Whether the bytes after an empty sample chunk are a whole trailing
-        ID3v1 tag or a whole chunk (an id and a size that fits what is left):
-        what a finished file carries after its samples, not sound that a
-        writer which could not seek left behind it. */
-    bool holdChunkOrTagNotSound (const unsigned char* first, juce::uint64 bytesLeft, bool bigEndian)
+    /** The marks tags start with: ID3v1 ("TAG", "TAG+" for its extended
+        block), APE's header and ID3v2's header. */
+    constexpr const char* tagMarks[] = { "TAG", "APETAGEX", "ID3" };
+
+    /** Whether `count` bytes start with one of the tag marks, or with as
+        much of one as they hold. */
+    bool startsLikeTag (const unsigned char* bytes, size_t count)
     {
-        if (bytesLeft == id3v1Bytes && std::memcmp (first, "TAG", 3) == 0)
-            return true;
-        if (bytesLeft < 8 || ! isPrintable (first, 4))
+        return std::any_of (std::begin (tagMarks), std::end (tagMarks), [bytes, count] (const char* mark)
+                            {
+                                return std::memcmp (bytes, mark, std::min (count, std::strlen (mark))) == 0;
+                            });
+    }
+
+    /** Whether the bytes after an empty sample chunk are what a finished
+        file carries after its samples, not sound that a writer which could
+        not seek left behind it: a tag (whole or cut, ID3v1, APE or ID3v2)
+        or a chunk (an id of printable characters, whatever size follows),
+        or too few bytes to tell. A streamed file whose first samples look
+        like either is taken for an empty one. */
+    bool holdChunkOrTagNotSound (const unsigned char* first, juce::uint64 bytesLeft)
+    {
+        return bytesLeft < 8 || startsLikeTag (first, 8) || isPrintable (first, 4);
+    }
+
+    constexpr juce::int64 id3v1ExtendedBytes = 227;
+    constexpr juce::int64 apeFieldsBytes = 32;
+    constexpr juce::int64 id3v2FieldsBytes = 10;
+    /** Tags appended to a file's end followed back at most. */
+    constexpr int maxTrailingTags = 16;
+    /** How far before the end of the file a tag cut short is looked for. */
+    constexpr juce::int64 cutTagSearchBytes = 1 << 20;
+
+    /** An ID3v2 header or footer after its three-byte mark: a version
+        taggers write and a size of four 7-bit bytes. Only the bytes there
+        are (`count`) are judged. */
+    bool isId3v2Fields (const unsigned char* fields, size_t count)
+    {
+        if (count > 3 && (fields[3] < 2 || fields[3] > 4))
             return false;
-        const juce::uint64 size = bigEndian ? juce::ByteOrder::bigEndianInt (first + 4) : juce::ByteOrder::littleEndianInt (first + 4);
-        return size <= bytesLeft - 8;
+        if (count > 4 && fields[4] == 0xFF)
+            return false;
+        for (size_t i = 6; i < std::min (count, (size_t) id3v2FieldsBytes); ++i)
+            if (fields[i] >= 0x80)
+                return false;
+        return true;
+    }
+
+    juce::int64 id3v2BodyBytes (const unsigned char* fields)
+    {
+        return ((juce::int64) fields[6] << 21) | (fields[7] << 14) | (fields[8] << 7) | fields[9];
     }
 }
 
@@ -203,17 +248,167 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
     return WalkEnd::tooManyChunks;
 }
 
+namespace
+{
+    /** Whether tags and whole chunks a writer appends (those with ids the
+        walk knows), one after another, run from `offset` to `end`, the last
+        of them perhaps a tag cut short by it. The first must show at least
+        its three-byte mark; a tag cut after it may show less. */
+    template <typename Header>
+    bool tagsRunToEnd (Header& header, juce::int64 offset, juce::int64 end, bool bigEndian)
+    {
+        for (int tag = 0; offset < end && tag < maxTrailingTags; ++tag)
+        {
+            unsigned char fields[apeFieldsBytes] = {};
+            const auto count = (size_t) std::min ((juce::int64) sizeof (fields), end - offset);
+            if ((tag == 0 && count < 3) || ! header.read (offset, fields, count))
+                return false;
+            juce::int64 length = 0;
+            if (std::memcmp (fields, "TAG", std::min (count, (size_t) 3)) == 0)
+            {
+                length = count > 3 && fields[3] == '+' ? id3v1ExtendedBytes : id3v1Bytes;
+            }
+            else if (std::memcmp (fields, "APETAGEX", std::min (count, (size_t) 8)) == 0)
+            {
+                if (count < (size_t) apeFieldsBytes)
+                    return true;
+                // A header (flag bit 29) is followed by the items and a footer its size counts.
+                const bool isHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x20000000u) != 0;
+                length = apeFieldsBytes + (isHeader ? (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12) : 0);
+            }
+            else if (std::memcmp (fields, "ID3", std::min (count, (size_t) 3)) == 0 && isId3v2Fields (fields, count))
+            {
+                if (count < (size_t) id3v2FieldsBytes)
+                    return true;
+                const bool footer = fields[3] >= 4 && (fields[5] & 0x10) != 0;
+                length = id3v2FieldsBytes + id3v2BodyBytes (fields) + (footer ? id3v2FieldsBytes : 0);
+            }
+            else if (count >= 8 && isKnownChunkId (fields))
+            {
+                // Whole, padded to an even length or not: a size that runs
+                // past the end is no sign of a chunk in what may be sound.
+                const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (fields + 4) : juce::ByteOrder::littleEndianInt (fields + 4));
+                if (offset + 8 + size > end)
+                    return false;
+                length = 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
+            }
+            else
+            {
+                return false;
+            }
+            offset += length;
+        }
+        return offset >= end;
+    }
+}
+
+juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian)
+{
+    // Whole tags are found back from the end of the file, where each says
+    // where it starts: ID3v1 by its place (with the extended block before
+    // it), APE and ID3v2 by the size in their footers.
+    auto end = fileBytes;
+    for (int tag = 0; tag < maxTrailingTags; ++tag)
+    {
+        unsigned char fields[apeFieldsBytes];
+        if (end - from >= id3v1Bytes && header.read (end - id3v1Bytes, fields, 4) && std::memcmp (fields, "TAG", 3) == 0)
+        {
+            end -= id3v1Bytes;
+            if (end - from >= id3v1ExtendedBytes && header.read (end - id3v1ExtendedBytes, fields, 4) && hasId (fields, "TAG+"))
+                end -= id3v1ExtendedBytes;
+            continue;
+        }
+        if (end - from >= apeFieldsBytes && header.read (end - apeFieldsBytes, fields, (size_t) apeFieldsBytes)
+            && std::memcmp (fields, "APETAGEX", 8) == 0)
+        {
+            const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
+            const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
+            const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
+            if (size < apeFieldsBytes || start < from)
+                break;
+            end = start;
+            continue;
+        }
+        if (end - from >= 2 * id3v2FieldsBytes && header.read (end - id3v2FieldsBytes, fields, (size_t) id3v2FieldsBytes)
+            && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields, (size_t) id3v2FieldsBytes))
+        {
+            // The footer alone says where the tag starts, whatever its header holds.
+            const auto start = end - 2 * id3v2FieldsBytes - id3v2BodyBytes (fields);
+            if (start < from)
+                break;
+            end = start;
+            continue;
+        }
+        break;
+    }
+    // A tag the end of the file cuts short says nowhere where it starts,
+    // and an ID3v2 tag without a footer, like a chunk, says it only at its
+    // start: the tags start at the first place from which tags and chunks
+    // alone run to the end.
+    // The whole stretch looked at is read once, however many marks in it
+    // lead nowhere.
+    auto tail = header.withWindowOf ((size_t) cutTagSearchBytes);
+    for (auto offset = std::max (from, end - cutTagSearchBytes); offset + 3 <= end; ++offset)
+    {
+        unsigned char mark[4];
+        const auto count = (size_t) std::min ((juce::int64) sizeof (mark), end - offset);
+        if (tail.read (offset, mark, count)
+            && (startsLikeTag (mark, 3) || (count == 4 && isPrintable (mark, 4) && isKnownChunkId (mark)))
+            && tagsRunToEnd (tail, offset, end, bigEndian))
+            return offset;
+    }
+    return end;
+}
+
+void ContainerSizes::noteSizesDisagree (const juce::String& text)
+{
+    // The first found is the one the walk went on from.
+    if (sizesDisagree.isEmpty())
+        sizesDisagree = text;
+}
+
+void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes)
+{
+    switch (claim)
+    {
+        case Claim::whole:
+        {
+            // COMM counts an AIFF's frames: what its SSND chunk holds beyond
+            // them is not sound (a count of zero is left by writers that never
+            // filled it in). Tags or chunks appended to the file where the
+            // sizes put sound are tags and chunks still.
+            auto bytes = declaredSampleBytes;
+            if (isAiff && format.frames > 0 && frameBytes > 0 && ! isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
+                bytes = std::min (bytes, format.frames * (juce::uint64) frameBytes);
+            audioEnd = std::min (sampleDataStart + (juce::int64) bytes, findTrailingTags (header, sampleDataStart, fileBytes, bigEndian));
+            break;
+        }
+        case Claim::unknownLength:
+            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes, bigEndian);
+            break;
+        case Claim::notChunked:
+            audioEnd = isFlac && walkEnd == WalkEnd::notChunked ? findTrailingTags (header, sampleDataStart, fileBytes, bigEndian) : fileBytes;
+            break;
+        case Claim::dataNotFound:
+        case Claim::beyondTheFile:
+            audioEnd = sampleDataStart;
+            break;
+    }
+}
+
 ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
 {
-    auto sizes = readChunks (descriptor, fileBytes, frameBytes, containerStart);
+    HeaderWindow header (descriptor, fileBytes);
+    auto sizes = readChunks (header, fileBytes, frameBytes, containerStart);
     sizes.holdAgainstFrameCount (frameBytes);
+    sizes.findAudioEnd (header, fileBytes, frameBytes);
     return sizes;
 }
 
-ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
+ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
 {
     ContainerSizes sizes;
-    HeaderWindow header (descriptor, fileBytes);
+    sizes.sampleDataStart = containerStart;
     unsigned char start[12];
     if (header.read (containerStart, start, 4) && hasId (start, "fLaC"))
     {
@@ -298,9 +493,12 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
 
         if (rf64 && hasId (chunkHeader, "ds64"))
         {
-            // One too short to hold the sizes is as good as none.
+            // One too short to hold the sizes is as good as none. Only one
+            // before the data gives its size: a second could say otherwise.
             unsigned char ds64[16];
-            if (chunkBytes >= sizeof (ds64) && header.read (body, ds64, sizeof (ds64)))
+            if (! pastSamples)
+                ++sizes.ds64Chunks;
+            if (! pastSamples && sizes.ds64Chunks == 1 && chunkBytes >= sizeof (ds64) && header.read (body, ds64, sizeof (ds64)))
             {
                 if (containerBytes == 0xFFFFFFFFull)
                     containerBytes = (juce::uint64) juce::ByteOrder::littleEndianInt64 (ds64);
@@ -354,14 +552,20 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
                     format.frames = size32 (fields + 2);
                     format.bitsPerSample = size16 (fields + 6);
                     format.sampleRate = extendedFloat (fields + 8);
-                    format.compression = aifc ? juce::String (reinterpret_cast<const char*> (fields + 18), 4) : juce::String ("NONE");
+                    // Printed in a refusal only when it can be: it is the file's, not ours.
+                    format.compressionCode = aifc ? juce::ByteOrder::bigEndianInt (fields + 18) : 0x4E4F4E45u; // "NONE"
+                    if (! aifc)
+                        format.compression = "NONE";
+                    else if (isPrintable (fields + 18, 4))
+                        format.compression = juce::String (reinterpret_cast<const char*> (fields + 18), 4);
                     sizes.formatBeforeSamples = ! pastSamples;
                 }
             }
         }
-        else if (aiff && hasId (chunkHeader, "COMT") && ! pastSamples)
+        else if (aiff && hasId (chunkHeader, "COMT"))
         {
-            sizes.commentsOverrun = ! commentsFitChunk (header, body, chunkBytes);
+            // Each is judged: one that fits does not excuse another that overruns.
+            sizes.commentsOverrun = sizes.commentsOverrun || ! commentsFitChunk (header, body, chunkBytes);
         }
         else if (isSampleChunk && pastSamples)
         {
@@ -384,7 +588,7 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
                 declared = chunkBytes >= 8 ? chunkBytes - 8 : 0;
                 unsigned char dataOffset[4];
                 if (header.read (body, dataOffset, sizeof (dataOffset)))
-                    sizes.sampleDataStart += juce::ByteOrder::bigEndianInt (dataOffset);
+                    sizes.sampleOffset = juce::ByteOrder::bigEndianInt (dataOffset);
             }
             else if (rf64 && hasDs64 && chunkBytes == 0xFFFFFFFFull)
             {
@@ -393,32 +597,90 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
                 declared = ds64DataBytes;
                 chunkBytes = ds64DataBytes;
             }
+            else if (rf64 && hasDs64 && chunkBytes != ds64DataBytes)
+            {
+                sizes.noteSizesDisagree ("its data chunk gives a size of " + juce::String (chunkBytes) + " bytes and its ds64 chunk one of "
+                                         + juce::String (ds64DataBytes));
+            }
             sizes.rf64SizesMissing = rf64 && ! hasDs64 && chunkBytes == 0xFFFFFFFFull;
 
+            const bool placeholder = isStreamingPlaceholder (declared, frameBytes) || (aiff && isStreamingPlaceholder (chunkBytes, 0));
+            // The offset is counted in the chunk's own data, which holds the
+            // samples to its end; one past it leaves no samples.
+            if (aiff && ! placeholder)
+            {
+                sizes.sampleOffsetBeyondChunk = sizes.sampleOffset > declared;
+                declared -= std::min (declared, sizes.sampleOffset);
+            }
+            sizes.sampleDataStart += (juce::int64) sizes.sampleOffset;
+
             sizes.declaredSampleBytes = declared;
-            sizes.heldSampleBytes = fileBytes > sampleRegion ? (juce::uint64) (fileBytes - sampleRegion) : 0;
+            sizes.heldSampleBytes = fileBytes > sizes.sampleDataStart ? (juce::uint64) (fileBytes - sizes.sampleDataStart) : 0;
+            const auto containerEnd = (juce::uint64) containerStart + 8 + containerBytes;
+            const bool containerSized = containerBytes != 0 && ! isStreamingPlaceholder (containerBytes, 0);
             // A writer that cannot seek may also leave zero for the data, and
             // for the container zero, a placeholder or a size that ends where
             // the data begins, with the data following all the same. A
             // container that counts what follows an empty data chunk holds
             // other chunks there, not sound; and a finished empty file that
             // carries a chunk or a tag after it leaves the same sizes.
-            bool emptyClaimWithDataAfter = declared == 0 && sizes.heldSampleBytes > 0 && ! sizes.sampleChunkTooShort
-                                        && (containerBytes == 0 || isStreamingPlaceholder (containerBytes, 0)
-                                            || containerBytes <= (juce::uint64) (sampleRegion - containerStart) - 8);
+            const auto heldAfterChunk = fileBytes > sampleRegion ? (juce::uint64) (fileBytes - sampleRegion) : 0;
+            bool emptyClaimWithDataAfter = declared == 0 && heldAfterChunk > 0 && ! sizes.sampleChunkTooShort
+                                        && (! containerSized || containerEnd <= (juce::uint64) sampleRegion);
             if (emptyClaimWithDataAfter)
             {
                 unsigned char following[8] = {};
-                header.read (sampleRegion, following, (size_t) juce::jmin ((juce::uint64) sizeof (following), sizes.heldSampleBytes));
-                emptyClaimWithDataAfter = ! holdChunkOrTagNotSound (following, sizes.heldSampleBytes, bigEndian);
+                header.read (sampleRegion, following, (size_t) juce::jmin ((juce::uint64) sizeof (following), heldAfterChunk));
+                emptyClaimWithDataAfter = ! holdChunkOrTagNotSound (following, heldAfterChunk);
             }
-            if (isStreamingPlaceholder (declared, frameBytes) || (aiff && isStreamingPlaceholder (chunkBytes, 0))
-                || emptyClaimWithDataAfter)
+            if (placeholder || emptyClaimWithDataAfter)
                 sizes.claim = Claim::unknownLength;
             else if (declared > sizes.heldSampleBytes)
                 sizes.claim = Claim::beyondTheFile;
             else
                 sizes.claim = Claim::whole;
+
+            // The container's size and the sample chunk's are two claims on
+            // the same bytes. A placeholder data size beside a container
+            // size that is real, ends inside the file after the data begins
+            // and before the data would (a streaming writer's container ends
+            // with its data or not at all), or a sized sample chunk running
+            // past its container's end inside the file (one past the file's
+            // end is a file cut short): one of them is wrong, and which
+            // cannot be told.
+            const auto chunkEnd = (juce::uint64) body + chunkBytes;
+            if (containerSized && containerEnd < chunkEnd && containerEnd <= (juce::uint64) fileBytes
+                && (placeholder ? containerEnd > (juce::uint64) sampleRegion : sizes.claim == Claim::whole && declared > 0))
+                sizes.noteSizesDisagree ("its " + juce::String (aiff ? "SSND" : "data") + " chunk "
+                                         + (placeholder ? "gives the size a streaming writer leaves (" + juce::String (chunkBytes)
+                                                            + " bytes), and its " + sizes.containerId + " container a real one that ends at byte "
+                                                            + juce::String (containerEnd) + ", before that chunk would"
+                                                        : "claims " + juce::String (chunkBytes) + " bytes, running past the end of its "
+                                                            + sizes.containerId + " container at byte " + juce::String (containerEnd)));
+
+            // Where the container (or, when it gives no size or is cut
+            // short, the file) goes on after the sample chunk, a chunk follows it (padded to an even length or,
+            // as some writers leave it, not), or a tag: a size that ends
+            // anywhere else takes in bytes of what follows.
+            const bool containerWhole = containerSized && containerEnd <= (juce::uint64) fileBytes;
+            const auto chunkStartsAt = [&] (juce::uint64 at)
+            {
+                unsigned char next[8];
+                const auto room = (juce::uint64) fileBytes;
+                if (at + 8 > room || ! header.read ((juce::int64) at, next, sizeof (next)))
+                    return false;
+                // A chunk the walk knows by its id is one, whatever its own
+                // size says, and so is any in a file cut short.
+                return startsLikeTag (next, sizeof (next))
+                    || (isPrintable (next, 4) && (isKnownChunkId (next) || ! containerWhole || size32 (next + 4) <= room - at - 8));
+            };
+            const auto nextChunk = chunkEnd + (chunkBytes & 1);
+            const auto goesOnTo = containerWhole ? containerEnd : (juce::uint64) fileBytes;
+            if (sizes.claim == Claim::whole && declared > 0 && nextChunk + 8 <= goesOnTo
+                && ! chunkStartsAt (nextChunk) && ! chunkStartsAt (chunkEnd))
+                sizes.noteSizesDisagree ("its " + juce::String (aiff ? "SSND" : "data") + " chunk claims " + juce::String (chunkBytes)
+                                         + " bytes, and where they end no chunk starts, though " + (containerWhole ? "its " + sizes.containerId + " container" : juce::String ("the file"))
+                                         + " goes on to byte " + juce::String (goesOnTo));
 
             // Samples that run to the end of the file have nothing after them.
             if (sizes.claim != Claim::whole)
@@ -436,8 +698,9 @@ ContainerSizes ContainerSizes::readChunks (int descriptor, juce::int64 fileBytes
 void ContainerSizes::holdAgainstFrameCount (int frameBytes)
 {
     // An AIFF's COMM counts its frames as well as SSND sizes them: a file
-    // that holds fewer is cut short, whatever SSND says.
-    if (! isAiff || ! format.found || claim != Claim::whole || frameBytes <= 0
+    // that holds fewer is cut short, whatever SSND says; an SSND chunk whose
+    // own data holds fewer, with other chunks after it, disagrees with COMM.
+    if (! isAiff || ! format.found || claim != Claim::whole || frameBytes <= 0 || sampleOffsetBeyondChunk
         || isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
         return;
     const auto counted = format.frames * (juce::uint64) frameBytes;
@@ -445,6 +708,11 @@ void ContainerSizes::holdAgainstFrameCount (int frameBytes)
     {
         claim = Claim::beyondTheFile;
         declaredSampleBytes = counted;
+    }
+    else if (counted > declaredSampleBytes)
+    {
+        noteSizesDisagree ("its COMM chunk counts " + juce::String (format.frames) + " frames, more than the "
+                           + juce::String (declaredSampleBytes / (juce::uint64) frameBytes) + " its SSND chunk holds");
     }
 }
 
@@ -485,8 +753,8 @@ juce::String ContainerSizes::fault() const
                 if (chunkCutShort.isEmpty())
                     return "its chunk sizes do not lead to the sample data: at byte " + juce::String (chunkCutShortAt)
                          + ", where they lead, no chunk starts";
-                return "its '" + chunkCutShort + "' chunk claims " + juce::String ((juce::int64) chunkCutShortClaim)
-                     + " bytes, more than the " + juce::String ((juce::int64) chunkCutShortHeld)
+                return "its '" + chunkCutShort + "' chunk claims " + juce::String (chunkCutShortClaim)
+                     + " bytes, more than the " + juce::String (chunkCutShortHeld)
                      + " after it in the file, which holds all its " + containerId + " container declares";
             }
             if (walkEnd == WalkEnd::insideHeader)
@@ -510,11 +778,15 @@ juce::String ContainerSizes::fault() const
         return "it has " + juce::String (sampleChunks) + " " + samplesChunk + " chunks: which of them holds the sound cannot be told";
     if (formatChunks > 1)
         return "it has " + juce::String (formatChunks) + " " + formatChunk + " chunks: which of them says how the samples are stored cannot be told";
+    if (ds64Chunks > 1)
+        return "it has " + juce::String (ds64Chunks) + " ds64 chunks: which of them gives the size of its data cannot be told";
     if (rf64SizesMissing)
-        return "it is an " + containerId + " file, and no ds64 chunk gives the size of its data";
+        return "it is " + juce::String (containerId == "RF64" ? "an " : "a ") + containerId + " file, and no ds64 chunk gives the size of its data";
     if (sampleChunkTooShort)
-        return "its SSND chunk gives a size of " + juce::String ((juce::int64) sampleChunkSize)
+        return "its SSND chunk gives a size of " + juce::String (sampleChunkSize)
              + " bytes, less than the 8 its own offset and block size fields take";
+    if (sizesDisagree.isNotEmpty())
+        return sizesDisagree + ": the two sizes disagree";
     if (formatChunkTooShort)
         return "its " + formatChunk + " chunk is too short to say how the samples are stored";
     // An AIFF may put its COMM chunk anywhere, but the walk stops where the
@@ -536,7 +808,9 @@ juce::String ContainerSizes::fault() const
         const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni" };
         const juce::StringArray floats { "fl32", "FL32", "fl64", "FL64" };
         if (! integers.contains (format.compression) && ! floats.contains (format.compression))
-            return "its samples are stored as '" + format.compression + "', neither PCM nor float";
+            return "its samples are stored as " + (format.compression.isNotEmpty() ? "'" + format.compression + "'"
+                                                                                  : "0x" + juce::String::toHexString ((int) format.compressionCode).paddedLeft ('0', 8))
+                 + ", neither PCM nor float";
         if (integers.contains (format.compression) && (format.bitsPerSample < 1 || format.bitsPerSample > 32))
             return "its COMM chunk gives " + juce::String (format.bitsPerSample) + " bits per sample, and PCM samples have 1 to 32";
         if (commentsOverrun)

@@ -61,8 +61,10 @@ public:
         int bitsPerSample = 0;
         /** AIFF only: the frames COMM counts. */
         juce::uint64 frames = 0;
-        /** AIFF only: the type of its samples, "NONE" for plain AIFF. */
+        /** AIFF only: the type of its samples, "NONE" for plain AIFF; empty
+            when its four bytes are not all printable (see compressionCode). */
         juce::String compression;
+        juce::uint32 compressionCode = 0;
     };
 
     /** Whether the samples are 24-bit PCM in 4-byte blocks (the layout
@@ -79,12 +81,20 @@ public:
     SampleFormat format;
 
     Claim claim = Claim::notChunked;
-    /** The first byte of sample data (for AIFF, after the SSND offset). */
+    /** The first byte of sample data (for AIFF, after the SSND offset; for
+        FLAC, the start of the file after any tags in front of it). */
     juce::int64 sampleDataStart = 0;
     /** The bytes of sample data the header declares. */
     juce::uint64 declaredSampleBytes = 0;
     /** The bytes from the start of the sample data to the end of the file. */
     juce::uint64 heldSampleBytes = 0;
+    /** Where the sound the host plays ends: every byte from sampleDataStart
+        to here is sample data by the host's own reading, and no byte after
+        it is. For a whole claim the sample data as the header sizes it (for
+        AIFF as COMM counts it); for a length its writer could not know, and
+        for a FLAC, the end of the file before the tags appended to it. A
+        decoder that would read on past it is never let. */
+    juce::int64 audioEnd = 0;
 
 private:
     enum class WalkEnd
@@ -99,10 +109,18 @@ private:
         sampleData       // the sample data was reached
     };
 
-    static ContainerSizes readChunks (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
     class HeaderWindow;
+    static ContainerSizes readChunks (HeaderWindow& header, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
     static WalkEnd walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset);
+    /** Where the tags appended after `from` begin (ID3v1 with its extended
+        block, APE, ID3v2), found by their signatures, whole or the last of
+        them cut short by the end of the file, with whole chunks of known ids
+        among them (sizes in the byte order `bigEndian` gives). `fileBytes`
+        when there are none. */
+    static juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian);
     void holdAgainstFrameCount (int frameBytes);
+    void findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes);
+    void noteSizesDisagree (const juce::String& text);
 
     WalkEnd walkEnd = WalkEnd::notChunked;
     /** Where the walk stopped before the sample data: the id of the chunk
@@ -119,13 +137,23 @@ private:
     /** An SSND chunk whose size leaves no room for its own offset and block size fields. */
     bool sampleChunkTooShort = false;
     juce::uint64 sampleChunkSize = 0;
-    /** An AIFF's COMT chunk counts more comments than it holds. */
+    /** An AIFF's COMT chunk (any of them) counts more comments than it holds. */
     bool commentsOverrun = false;
+    /** Where an SSND chunk's samples start in its data; past its end, there are none. */
+    juce::uint64 sampleOffset = 0;
+    bool sampleOffsetBeyondChunk = false;
+    /** The sizes of the sample chunk as one field and another give them,
+        where they disagree (empty when they do not): the sample chunk
+        running past its container's end, an RF64 data size that differs
+        from ds64's, COMM counting more frames than SSND holds, a streaming
+        writer's placeholder beside a real container size. */
+    juce::String sizesDisagree;
     /** fmt or COMM chunks, counted through a whole file. */
     int formatChunks = 0;
     bool formatChunkTooShort = false;
     bool rf64 = false;
     bool rf64SizesMissing = false;
+    int ds64Chunks = 0;
     /** Sample chunks, counted through a whole file. */
     int sampleChunks = 0;
 };

@@ -220,6 +220,56 @@ namespace
     {
         return SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, {}), after);
     }
+
+    /** The same in big-endian RIFX, its RIFF size `riffBytes`. */
+    juce::MemoryBlock emptyRifxThen (juce::uint32 riffBytes, const char* chunkId, const juce::MemoryBlock& body)
+    {
+        juce::MemoryOutputStream out;
+        out << "RIFX";
+        out.writeIntBigEndian ((int) riffBytes);
+        out << "WAVEfmt ";
+        out.writeIntBigEndian (16);
+        for (const short field : { 1, 1 })
+            out.writeShortBigEndian (field);
+        out.writeIntBigEndian (48000);
+        out.writeIntBigEndian (96000);
+        for (const short field : { 2, 16 })
+            out.writeShortBigEndian (field);
+        out << "data";
+        out.writeIntBigEndian (0);
+        out << chunkId;
+        out.writeIntBigEndian ((int) body.getSize());
+        out.write (body.getData(), body.getSize());
+        return out.getMemoryBlock();
+    }
+
+    /** A whole AIFF (or AIFC) whose SSND chunk holds nothing, then `after`. */
+    juce::MemoryBlock emptyAiffThen (const juce::MemoryBlock& whole, const juce::MemoryBlock& after)
+    {
+        const auto ssnd = SoundFiles::findChunk (whole, "SSND");
+        juce::MemoryBlock bytes (whole.getData(), (size_t) ssnd + 16);
+        SoundFiles::putBigEndian32 (bytes, ssnd + 4, 8);
+        SoundFiles::putBigEndian32 (bytes, 4, (juce::uint32) ssnd + 16 - 8);
+        SoundFiles::putBigEndian32 (bytes, SoundFiles::findChunk (whole, "COMM") + 10, 0);
+        return SoundFiles::joined (bytes, after);
+    }
+
+    /** The chunk `id` with `body`, its size big-endian as in AIFF. */
+    juce::MemoryBlock aiffChunk (const char* id, const juce::MemoryBlock& body)
+    {
+        auto bytes = SoundFiles::chunk (id, body);
+        SoundFiles::putBigEndian32 (bytes, 4, (juce::uint32) body.getSize());
+        return bytes;
+    }
+
+    /** A FLAC whose stream info counts no frames, as encoders writing to a pipe leave it. */
+    juce::MemoryBlock withoutFrameCount (juce::MemoryBlock flac)
+    {
+        flac[21] = (char) (flac[21] & 0xF0);
+        for (int i = 22; i < 26; ++i)
+            flac[i] = 0;
+        return flac;
+    }
 }
 
 TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatIsTrue)
@@ -394,6 +444,149 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
                                                 + juce::String (data + 8 + 4 + 8 + 12 + 2) + ", where they lead, no chunk starts");
     }
 
+    // The frames played are those the host's own reading of the container
+    // holds, whatever the decoder would make of it.
+    {
+        const auto list = SoundFiles::chunk ("LIST", literal ("INFOISFT\4\0\0\0sox\0"));
+        const auto id3v1 = SoundFiles::id3v1Tag();
+        // A RIFF size of 8 before an empty data chunk: the decoder takes the
+        // file for one never closed and reads what follows as sound.
+        for (const auto& [name, after] : { std::pair<const char*, juce::MemoryBlock> { "list", list }, { "id3v1", id3v1 } })
+        {
+            auto bytes = emptyWavThen (after);
+            SoundFiles::putLittleEndian32 (bytes, 4, 8);
+            refused (juce::String ("riff-8-empty-then-") + name + ".wav", bytes, "it holds no audio");
+        }
+        refused ("rifx-8-empty-then-list.rifx.wav", emptyRifxThen (8, "LIST", literal ("INFOISFT\0\0\0\4sox\0")), "it holds no audio");
+
+        // After an empty data or SSND chunk, a tag of any kind, whole or
+        // cut, or more than one, is no sound.
+        auto extended = zeros (227);
+        extended.copyFrom ("TAG+", 0, 4);
+        const std::pair<const char*, juce::MemoryBlock> tags[] = {
+            { "id3v23", SoundFiles::id3Tag (3, 40) },
+            { "id3v24-footer", SoundFiles::id3Tag (4, 40, true) },
+            { "ape", SoundFiles::apeTag() },
+            { "extended-id3v1", SoundFiles::joined (extended, id3v1) },
+            { "cut-id3v1", juce::MemoryBlock (id3v1.getData(), 60) },
+            { "two-id3v1", SoundFiles::joined (id3v1, id3v1) },
+            { "id3v1-then-chunk", SoundFiles::joined (id3v1, list) },
+        };
+        for (const auto& [name, tag] : tags)
+            refused (juce::String ("empty-then-") + name + ".wav", emptyWavThen (tag), "it holds no audio");
+        refused ("id3-in-front-empty-then-ape.wav", SoundFiles::joined (SoundFiles::id3Tag (3, 20), emptyWavThen (SoundFiles::apeTag())),
+                 "it holds no audio");
+        const auto aiff = SoundFiles::encoded (temp.file ("e"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 480));
+        const auto aifc = SoundFiles::encoded (temp.file ("e"), SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 1, 48000, SoundFiles::tone (1, 480));
+        refused ("empty-then-id3v23.aiff", emptyAiffThen (aiff, SoundFiles::id3Tag (3, 40)), "it holds no audio");
+        refused ("empty-then-cut-id3v1.aifc", emptyAiffThen (aifc, juce::MemoryBlock (id3v1.getData(), 60)), "it holds no audio");
+
+        // A streamed file (placeholder sizes) with a tag appended plays its
+        // samples and not the tag, whole or cut.
+        const auto streamedThen = [] (juce::uint32 placeholder, const juce::MemoryBlock& tag)
+        {
+            auto bytes = SoundFiles::plainWav (1, 1, 48000, 2, 16, halfScaleSine16 (4800));
+            SoundFiles::putLittleEndian32 (bytes, 4, placeholder == 0x7FFFF000u ? placeholder + 36 : placeholder);
+            SoundFiles::putLittleEndian32 (bytes, SoundFiles::findChunk (bytes, "data") + 4, placeholder);
+            return SoundFiles::joined (bytes, tag);
+        };
+        rendered ("streamed-then-id3v1.wav", streamedThen (0xFFFFFFFFu, id3v1), 4800, -6.02);
+        rendered ("streamed-then-cut-id3v1.wav", streamedThen (0xFFFFFFFFu, juce::MemoryBlock (id3v1.getData(), 70)), 4800, -6.02);
+        rendered ("streamed-then-ape-and-id3v1.wav", streamedThen (0x7FFFF000u, SoundFiles::joined (SoundFiles::apeTag(), id3v1)), 4800, -6.02);
+        rendered ("streamed-then-id3v24.wav", streamedThen (0x7FFFF000u, SoundFiles::id3Tag (4, 300, true)), 4800, -6.02);
+        rendered ("streamed-then-list-and-id3v1.wav", streamedThen (0xFFFFFFFFu, SoundFiles::joined (list, id3v1)), 4800, -6.02);
+
+        // COMM's count against SSND's own data, after its offset: a chunk
+        // or a tag after SSND hides no shortfall.
+        const auto whole = SoundFiles::encoded (temp.file ("a"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 800));
+        const auto ssnd = SoundFiles::findChunk (whole, "SSND");
+        const auto comm = SoundFiles::findChunk (whole, "COMM");
+        const auto withAfter = [] (juce::MemoryBlock bytes, const juce::MemoryBlock& after, bool formCounts)
+        {
+            bytes.append (after.getData(), after.getSize());
+            if (formCounts)
+                SoundFiles::putBigEndian32 (bytes, 4, (juce::uint32) bytes.getSize() - 8);
+            return bytes;
+        };
+        auto offset2 = whole;
+        SoundFiles::putBigEndian32 (offset2, ssnd + 8, 2);
+        refused ("ssnd-offset-2.aiff", offset2, "the file ends early: its header declares 1600 bytes of sample data, more than the 1598 the file holds");
+        refused ("ssnd-offset-2-then-anno.aiff", withAfter (offset2, aiffChunk ("ANNO", literal ("a note")), true),
+                 "not a readable AIFF file (its COMM chunk counts 800 frames, more than the 799 its SSND chunk holds: the two sizes disagree)");
+        auto counts801 = whole;
+        SoundFiles::putBigEndian32 (counts801, comm + 10, 801);
+        refused ("comm-801-then-mark.aiff", withAfter (counts801, aiffChunk ("MARK", zeros (2)), true),
+                 "its COMM chunk counts 801 frames, more than the 800 its SSND chunk holds: the two sizes disagree");
+        refused ("comm-801-then-id3.aiff", withAfter (counts801, SoundFiles::id3Tag (3, 40), false),
+                 "its COMM chunk counts 801 frames, more than the 800 its SSND chunk holds: the two sizes disagree");
+
+        // RF64's 32-bit data size set against ds64's.
+        const auto rf64 = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 800));
+        const auto ds64 = SoundFiles::findChunk (rf64, "ds64") + 8;
+        const auto data = SoundFiles::findChunk (rf64, "data");
+        for (const juce::uint64 inDs64 : { 2400ull, 800ull, 1ull << 40 })
+        {
+            auto bytes = rf64;
+            SoundFiles::putLittleEndian32 (bytes, data + 4, 1600);
+            SoundFiles::putLittleEndian64 (bytes, ds64 + 8, inDs64);
+            refused ("rf64-data-1600-ds64-" + juce::String (inDs64) + ".wav", withAfter (bytes, SoundFiles::chunk ("LIST", zeros (800)), false),
+                     "its data chunk gives a size of 1600 bytes and its ds64 chunk one of " + juce::String (inDs64) + ": the two sizes disagree");
+        }
+        {
+            auto topBit = rf64;
+            SoundFiles::putLittleEndian64 (topBit, ds64 + 8, (1ull << 63) + 1600);
+            refused ("rf64-ds64-top-bit.wav", topBit,
+                     "the file ends early: its header declares 9223372036854777408 bytes of sample data, more than the 1600 the file holds");
+            auto bw64 = rf64;
+            bw64.copyFrom ("BW64", 0, 4);
+            std::memcpy (static_cast<char*> (bw64.getData()) + ds64 - 8, "JUNK", 4);
+            refused ("bw64-no-ds64.wav", bw64, "(it is a BW64 file, and no ds64 chunk gives the size of its data)");
+        }
+
+        // RIFF against data: a data size that runs past the container over
+        // a tag, and a streaming placeholder beside a real container size.
+        {
+            auto pastRiff = SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, halfScaleSine16 (4800)), id3v1);
+            SoundFiles::putLittleEndian32 (pastRiff, 40, 9600 + 128);
+            refused ("data-past-riff-over-id3v1.wav", pastRiff,
+                     "its data chunk claims 9728 bytes, running past the end of its RIFF container at byte 9644: the two sizes disagree");
+            auto intoList = SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, halfScaleSine16 (4800)), list);
+            SoundFiles::putLittleEndian32 (intoList, 4, (juce::uint32) intoList.getSize() - 8);
+            SoundFiles::putLittleEndian32 (intoList, 40, 9600 + 4);
+            refused ("data-into-list.wav", intoList, "its data chunk claims 9604 bytes, and where they end no chunk starts, though its RIFF container goes on to byte "
+                                                     + juce::String ((int) intoList.getSize()) + ": the two sizes disagree");
+            auto placeholder = SoundFiles::joined (SoundFiles::plainWav (1, 1, 48000, 2, 16, halfScaleSine16 (4800)), list);
+            SoundFiles::putLittleEndian32 (placeholder, 4, (juce::uint32) placeholder.getSize() - 8);
+            SoundFiles::putLittleEndian32 (placeholder, 40, 0xFFFFFFFFu);
+            refused ("placeholder-data-real-riff.wav", placeholder,
+                     "its data chunk gives the size a streaming writer leaves (4294967295 bytes), and its RIFF container a real one that ends at byte "
+                     + juce::String ((int) placeholder.getSize()) + ", before that chunk would: the two sizes disagree");
+        }
+
+        // Two COMT chunks: the first overruns, the second fits.
+        {
+            juce::MemoryBlock commented (whole.getData(), (size_t) comm);
+            for (const auto& comments : { aiffChunk ("COMT", literal ("\0\1\0\0\0\0\0\0\x40\0sox\0")),
+                                          aiffChunk ("COMT", literal ("\0\1\0\0\0\0\0\0\0\4sox\0")) })
+                commented.append (comments.getData(), comments.getSize());
+            commented.append (static_cast<const char*> (whole.getData()) + comm, whole.getSize() - (size_t) comm);
+            SoundFiles::putBigEndian32 (commented, 4, (juce::uint32) commented.getSize() - 8);
+            refused ("two-comt-first-overruns.aiff", commented, "the comments its COMT chunk counts run past the end of that chunk");
+        }
+
+        // A FLAC that counts no frames plays to the tag appended to it.
+        const auto uncounted = withoutFrameCount (SoundFiles::encoded (temp.file ("f"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 48000,
+                                                                       SoundFiles::tone (1, 48000)));
+        rendered ("flac-no-count-then-id3v1.flac", SoundFiles::joined (uncounted, id3v1), 48000, -8.73);
+        rendered ("flac-no-count-then-id3v23.flac", SoundFiles::joined (uncounted, SoundFiles::id3Tag (3, 200)), 48000, -8.73);
+        rendered ("flac-no-count-then-ape.flac", SoundFiles::joined (uncounted, SoundFiles::apeTag()), 48000, -8.73);
+
+        // A compression type of line breaks and escape sequences is shown by its value.
+        auto escapes = aifc;
+        escapes.copyFrom ("\n\x1b[2", SoundFiles::findChunk (aifc, "COMM") + 8 + 18, 4);
+        refused ("escapes.aifc", escapes, "its samples are stored as 0x0a1b5b32, neither PCM nor float)");
+    }
+
     // ID3v2 tags in front of a FLAC: more than are looked past, and a 2.4
     // footer flag with no footer after the tag.
     {
@@ -426,8 +619,12 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
             continue;
         }
         EXPECT_EQ (outcome.exitCode, 0) << c.name << "\n" << outcome.output;
+        // A run that says it succeeded and wrote nothing fails here.
         if (! out.existsAsFile())
+        {
+            ADD_FAILURE() << c.name << " wrote no output\n" << outcome.output;
             continue;
+        }
         const auto samples = HostTestFolder::readWav (out).channels.at (0);
         EXPECT_EQ ((int) samples.size(), c.frames) << c.name;
         EXPECT_NEAR (juce::Decibels::gainToDecibels (AudioMeasure::peak (samples)), c.peakDb, 0.05) << c.name;

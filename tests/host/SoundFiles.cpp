@@ -106,6 +106,38 @@ namespace SoundFiles
         return out.getMemoryBlock();
     }
 
+    juce::MemoryBlock id3v1Tag()
+    {
+        juce::MemoryBlock tag (128, true);
+        tag.copyFrom ("TAGA title", 0, 10);
+        return tag;
+    }
+
+    juce::MemoryBlock apeTag()
+    {
+        juce::MemoryOutputStream item;
+        item.writeInt (5);
+        item.writeInt (0);
+        item << "Title";
+        item.writeByte (0);
+        item << "words";
+        const auto fields = [&] (juce::MemoryOutputStream& out, bool header)
+        {
+            out << "APETAGEX";
+            out.writeInt (2000);
+            out.writeInt ((int) item.getDataSize() + 32);
+            out.writeInt (1);
+            // Bit 31: the tag has a header; bit 29: this is it.
+            out.writeInt ((int) (0x80000000u | (header ? 0x20000000u : 0)));
+            out.writeInt64 (0);
+        };
+        juce::MemoryOutputStream tag;
+        fields (tag, true);
+        tag.write (item.getData(), item.getDataSize());
+        fields (tag, false);
+        return tag.getMemoryBlock();
+    }
+
     juce::MemoryBlock joined (const juce::MemoryBlock& prefix, const juce::MemoryBlock& bytes)
     {
         auto result = prefix;

@@ -40,6 +40,12 @@ namespace SoundFiles
         `footer`, the 2.4 footer flag and the 10-byte footer after the body. */
     juce::MemoryBlock id3Tag (int version, int bodyBytes, bool footer = false);
 
+    /** A 128-byte ID3v1 tag, as `id3v2 -1` appends one. */
+    juce::MemoryBlock id3v1Tag();
+
+    /** An APEv2 tag as taggers append one: a header, one item, a footer. */
+    juce::MemoryBlock apeTag();
+
     /** `prefix` followed by `bytes`. */
     juce::MemoryBlock joined (const juce::MemoryBlock& prefix, const juce::MemoryBlock& bytes);
 
