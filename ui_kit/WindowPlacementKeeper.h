@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 namespace Zorvan
 {
 /** Keeps a window of the program's own at the size and place the program
@@ -15,15 +17,16 @@ namespace Zorvan
     far from the editor, a question box keeps its buttons below its edge.
     The keeper asks again for the bounds the program set last.
 
-    Only changes the window system makes are undone. What the program sets,
-    including what the user does through the window's own frame, title bar,
-    resizer or dragging (all drawn by the framework and passing through the
-    program), is taken as the new wish at once. The keeper stops for good at
-    the user's first click in the window, once the window has been on screen
-    for a few seconds, or after a few undone changes: from then on a change
-    from the window manager may be the user's doing (a keyboard shortcut or
-    a modifier-drag of the window manager, a tiling layout), and a user must
-    never have to fight the program for a window.
+    Only changes the window system makes are undone. What the program sets
+    (the Standalone's window following the editor's size) is taken as the
+    new wish at once, and so is what the user does through the frame, title
+    bar and resizer the framework draws, which pass through the program.
+    The keeper stops at the user's first press in the window, once the
+    window has been on screen for ten seconds, or after twenty undone
+    changes: from then on a change from the window manager may be the
+    user's doing (a shortcut or a modifier-drag of the window manager, a
+    tiling layout that insists), and a user must never have to fight the
+    program for a window.
 
     attachTo() makes a keeper that lives as long as the window; a window
     hidden and shown again is watched again from its new showing. A keeper
@@ -74,6 +77,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (WindowPlacementKeeper)
 };
+
 /** A window class that keeps its placement from the moment it exists. */
 template <typename WindowType>
 class KeepsWindowPlacement : public WindowType
