@@ -1,6 +1,7 @@
 #include "ui_kit/LookAndFeel.h"
 
 #include "plugin/SharedConstants.h"
+#include "ui_kit/WindowPlacementKeeper.h"
 
 namespace Zorvan
 {
@@ -83,50 +84,6 @@ std::unique_ptr<juce::DropShadower> LookAndFeel::createDropShadowerForComponent 
     return {};
 }
 
-namespace
-{
-/** Watches a question box's size, and deletes itself with the box. The box
-    grows in steps while it is built, each a request to the window system; a
-    window manager that is slow to carry them out reports an early step's
-    size back after the last one, and the framework takes that size for the
-    box without laying its buttons out again: they sit below its lower
-    edge, where no click reaches them. When a button no longer fits, the box
-    is laid out again, which places its buttons inside and asks the window
-    system for the size that layout needs. */
-struct KeepsButtonsInside : juce::ComponentListener
-{
-    explicit KeepsButtonsInside (juce::AlertWindow& b) : box (b) { box.addComponentListener (this); }
-
-    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
-    {
-        // A window manager that insists on the smaller size gets asked a few
-        // times, not for ever.
-        if (! wasResized || busy || asked >= 3 || ! box.isOnDesktop() || ! box.isVisible())
-            return;
-
-        const auto inside = box.getLocalBounds();
-        for (auto* child : box.getChildren())
-            if (dynamic_cast<juce::Button*> (child) != nullptr && ! inside.contains (child->getBounds()))
-            {
-                const juce::ScopedValueSetter<bool> layingOut (busy, true);
-                ++asked;
-                box.sendLookAndFeelChange();
-                return;
-            }
-    }
-
-    void componentBeingDeleted (juce::Component&) override
-    {
-        box.removeComponentListener (this);
-        delete this;
-    }
-
-    juce::AlertWindow& box;
-    bool busy = false;
-    int asked = 0;
-};
-} // namespace
-
 juce::AlertWindow* LookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
                                                    const juce::String& button1, const juce::String& button2,
                                                    const juce::String& button3, juce::MessageBoxIconType iconType,
@@ -134,7 +91,10 @@ juce::AlertWindow* LookAndFeel::createAlertWindow (const juce::String& title, co
 {
     auto* box = juce::LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, iconType,
                                                          numButtons, associatedComponent);
-    new KeepsButtonsInside (*box); // deletes itself with the box
+    // The box grows in steps while it is built; a window manager that
+    // carries them out late would leave it at an early, smaller size, with
+    // its buttons below its edge where no click reaches them.
+    WindowPlacementKeeper::attachTo (*box);
     return box;
 }
 

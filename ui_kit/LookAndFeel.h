@@ -18,11 +18,9 @@ public:
         shadow of its own. */
     std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
 
-    /** The framework's question box, which also lays itself out again when
-        the window system gives it a size other than the one it asked for:
-        a window manager that carries out the box's growing steps late can
-        leave it at an early, smaller size, with its buttons below the
-        window's edge where no click reaches them. */
+    /** The framework's question box, kept at the size and place it laid
+        itself out at while the window manager settles it on screen (see
+        WindowPlacementKeeper). */
     juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
                                           const juce::String& button1, const juce::String& button2,
                                           const juce::String& button3, juce::MessageBoxIconType iconType,

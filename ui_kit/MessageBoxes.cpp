@@ -1,6 +1,7 @@
 #include "ui_kit/MessageBoxes.h"
 
 #include "plugin/ProductInfo.h"
+#include "ui_kit/WindowPlacementKeeper.h"
 
 namespace Zorvan
 {
@@ -44,10 +45,15 @@ std::function<void (int)> guarded (std::function<void (int)> callback)
 }
 
 // JUCE's own box is made the front-most modal component before showAsync
-// returns; a box of the system is no component at all.
+// returns; a box of the system is no component at all. The product's look
+// keeps the boxes it makes where they were laid out; a box made while
+// another look is the default needs the same against a slow window manager.
 juce::Component* boxJustShown()
 {
-    return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent (0));
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent (0));
+    if (box != nullptr)
+        WindowPlacementKeeper::attachTo (*box);
+    return box;
 }
 } // namespace
 

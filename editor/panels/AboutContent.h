@@ -79,8 +79,12 @@ public:
         logoStrip_.reset();
     }
 
-    /** Any click in the box outside the logo closes it. */
-    void mouseDown (const juce::MouseEvent&) override { DialogWindow::dismissFrontModal(); }
+    /** Any click in the box outside the logo closes it: on the release, not
+        the press. A box closed on the press can be deleted before the
+        release arrives; the release then goes to a window that no longer
+        exists, the framework believes the button is still held, and the
+        user's next click in the editor is lost. */
+    void mouseUp (const juce::MouseEvent&) override { DialogWindow::dismissFrontModal(); }
 
     void resized() override
     {

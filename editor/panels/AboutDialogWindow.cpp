@@ -3,10 +3,10 @@
 namespace Zorvan::Pavlore::About
 {
 DialogWindow::DialogWindow (const juce::DialogWindow::LaunchOptions& options)
-    : juce::DialogWindow (options.dialogTitle, options.dialogBackgroundColour, options.escapeKeyTriggersCloseButton,
-                          true, options.componentToCentreAround != nullptr
-                                    ? juce::Component::getApproximateScaleFactorForComponent (options.componentToCentreAround)
-                                    : 1.0f)
+    : KeepsWindowPlacement (options.dialogTitle, options.dialogBackgroundColour, options.escapeKeyTriggersCloseButton,
+                            true, options.componentToCentreAround != nullptr
+                                      ? juce::Component::getApproximateScaleFactorForComponent (options.componentToCentreAround)
+                                      : 1.0f)
 {
 }
 

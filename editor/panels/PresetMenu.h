@@ -7,6 +7,7 @@
 #include "plugin/SharedConstants.h"
 #include "ui_kit/Button/Hamburger.h"
 #include "ui_kit/MessageBoxes.h"
+#include "ui_kit/WindowPlacementKeeper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <cmath>
@@ -315,6 +316,10 @@ private:
                                        if (safeThis != nullptr)
                                            safeThis->saveToChosenFile (chooser.getResult());
                                    });
+        // The framework's own browser, used where the system has no dialog,
+        // is a window of this process, front-most and modal once launched.
+        if (auto* browser = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+            WindowPlacementKeeper::attachTo (*browser);
     }
 
     void openUserManual()

@@ -15,6 +15,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "ui_kit/WindowPlacementKeeper.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -154,9 +156,17 @@ private:
         const juce::Array<juce::StandalonePluginHolder::PluginInOuts> preferredChannels;
        #endif
 
-        return new juce::StandaloneFilterWindow (getApplicationName(),
-                                                 juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                                                 appProperties.getUserSettings(), false, {}, nullptr, preferredChannels);
+        // Sized to the editor and placed (centred, or where it was left last
+        // time) before it is shown; a window manager that reports an early
+        // size or a place of its own back afterwards must not win over that.
+        // Resizing and moving it stay the user's: the window's frame and
+        // resizer are drawn by the framework, so they go through the program.
+        // The keeper answers a report before the window lays the editor out:
+        // the window resizes itself to fit the editor, and would otherwise
+        // ask for the reported size as its own.
+        return new Zorvan::KeepsWindowPlacement<juce::StandaloneFilterWindow> (getApplicationName(),
+            juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+            appProperties.getUserSettings(), false, juce::String(), nullptr, preferredChannels);
     }
 
     /** Ends the program from initialise(): the framework then skips its

@@ -513,10 +513,12 @@ TEST_F (PresetWindow, SaveAsListsExistingPresetsAndOverwritesAPickedOneAfterAski
     ASSERT_NE (nameBox, nullptr);
 
     // A loaded machine can drop a click that lands while the window is still
-    // being mapped; clicking the same row again changes nothing else.
+    // being mapped, or that the window manager takes to focus the dialog;
+    // clicking the same row again changes nothing else. The click's result
+    // is therefore not checked: the name in the box below is.
     for (int attempt = 0; attempt < 3 && nameBox->getText() != existing.getFileName(); ++attempt)
     {
-        ASSERT_TRUE (window->click (*rowComponent));
+        window->click (*rowComponent);
         KitTest::pumpUntil ([&] { return nameBox->getText() == existing.getFileName(); }, dialogDeadlineMs / 3);
     }
     ASSERT_EQ (nameBox->getText(), existing.getFileName()) << "picking the preset puts its name in the box";

@@ -51,6 +51,27 @@ Size sizeOf (unsigned long window)
     return { attributes.width, attributes.height };
 }
 
+Geometry geometryOf (unsigned long window)
+{
+    XWindowAttributes attributes;
+    if (display() == nullptr || window == 0 || XGetWindowAttributes (display(), (Window) window, &attributes) == 0)
+        return {};
+
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates (display(), (Window) window, attributes.root, 0, 0, &x, &y, &child);
+    return { x, y, attributes.width, attributes.height };
+}
+
+void moveResize (unsigned long window, Geometry wanted)
+{
+    if (display() == nullptr || window == 0)
+        return;
+
+    XMoveResizeWindow (display(), (Window) window, wanted.x, wanted.y, (unsigned) wanted.width, (unsigned) wanted.height);
+    XSync (display(), False);
+}
+
 void wake (unsigned long window)
 {
     if (display() == nullptr || window == 0)

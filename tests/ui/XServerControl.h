@@ -22,6 +22,17 @@ unsigned long inputFocus();
 struct Size { int width = 0, height = 0; };
 Size sizeOf (unsigned long window);
 
+/** The window's place on the screen and its size as the server has it,
+    all 0 when unknown. */
+struct Geometry { int x = 0, y = 0, width = 0, height = 0; };
+Geometry geometryOf (unsigned long window);
+
+/** Asks for the window to be moved and resized the way its owner would,
+    from this connection: with a window manager running, the request goes
+    to it, and the owner learns the outcome only from the window manager's
+    report, as it learns of a late or stale one. */
+void moveResize (unsigned long window, Geometry wanted);
+
 /** Sends the window's owner a message it ignores. The framework reads X
     events only when its socket has data; one that arrived while it was
     making a request of its own (a popup menu asks for the pointer 20 times
