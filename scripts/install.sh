@@ -177,7 +177,9 @@ fi
 
 package="${CORVANTHIL_PACKAGE:-}"
 if [ -z "$package" ]; then
-  bash "$root/scripts/build.sh" Release
+  # The product alone: the tests' packages are not on a musician's machine.
+  source "$root/scripts/env.sh"
+  bash "$root/scripts/build.sh" "${package_build[@]}"
   out="$root/build/release/package"
   rm -rf "$out"
   (cd "$root/build/release" && cpack -G DEB -B "$out" >/dev/null)

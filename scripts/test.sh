@@ -4,8 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh" --tests
-bash "$root/scripts/build.sh" RelWithDebInfo
 source "$root/scripts/env.sh"
+# The tests and benchmarks by name: without their packages this fails at
+# configure, never skips them.
+bash "$root/scripts/build.sh" "${test_build[@]}"
 build="$root/build/relwithdebinfo"
 # The Debian package of this build, which the install test checks.
 "${build_env[@]}" cmake --build "$build" --target package
