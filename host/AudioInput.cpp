@@ -42,10 +42,21 @@ struct AudioInput::Decoder
         end = endOffset;
         renamed = asRf64;
         position = 0;
+        metEnd = false;
         SF_VIRTUAL_IO io { &Decoder::length, &Decoder::seek, &Decoder::read, &Decoder::write, &Decoder::tell };
         file = sf_open_virtual (&io, SFM_READ, &format, this);
         return file != nullptr;
     }
+
+    /** Whether a read of a FLAC's audio asked for bytes past the end of
+        what the library sees: then a frame that cannot be decoded is one
+        the file's end cuts short. */
+    bool endMetInsideFrame() const noexcept { return metEnd; }
+
+    /** A FLAC decoder fills its buffer as full as it can, far ahead of
+        the frame it decodes; given at most this much a read, it reaches
+        the end of the file only for the frames that lie there. */
+    void readInSmallSteps() noexcept { smallSteps = true; }
 
     int descriptor;
     SNDFILE* file = nullptr;
@@ -83,6 +94,9 @@ private:
     static sf_count_t read (void* destination, sf_count_t count, void* user)
     {
         auto& decoder = of (user);
+        if (decoder.smallSteps)
+            count = juce::jmin (count, smallStepBytes);
+        const auto asked = count;
         if (decoder.end >= 0)
             count = juce::jlimit ((sf_count_t) 0, count, (sf_count_t) (decoder.end - decoder.start - decoder.position));
         sf_count_t done = 0;
@@ -100,6 +114,7 @@ private:
             for (auto i = decoder.position; i < juce::jmin ((sf_count_t) 4, (sf_count_t) (decoder.position + done)); ++i)
                 static_cast<char*> (destination)[i - decoder.position] = "RF64"[i];
         decoder.position += done;
+        decoder.metEnd = decoder.metEnd || done < asked;
         return done;
     }
 
@@ -111,6 +126,11 @@ private:
     juce::int64 end = -1;
     juce::int64 position = 0;
     bool renamed = false;
+    bool metEnd = false;
+    bool smallSteps = false;
+    /** Well under a frame of most FLACs (a block of 4,096 stereo 16-bit
+        frames holds 8 KB or more unless it is near silence). */
+    static constexpr sf_count_t smallStepBytes = 2048;
 };
 
 namespace
@@ -351,6 +371,9 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
                                       : "not a WAV file, nor an AIFF or FLAC file");
 
     SF_INFO format {};
+    const bool flac = std::memcmp (start, "fLaC", 4) == 0;
+    if (flac)
+        opened->readInSmallSteps();
     const bool decoded = opened->open (format, audioStart, std::memcmp (start, "BW64", 4) == 0);
 
     // The decoder shortens a claim the file cannot meet without a word, and
@@ -478,6 +501,7 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         return refuse ("it holds no audio");
 
     input->displayName = path;
+    input->flac = flac;
     input->channels = format.channels;
     input->rate = format.samplerate;
     input->frames = format.frames;
@@ -532,7 +556,13 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
     {
         if (sf_error (decoder->file) != SF_ERR_NO_ERROR)
         {
-            lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got);
+            // A FLAC frame the end of the file cuts short cannot be decoded
+            // either, but what is wrong is that the file ends.
+            if (flac && decoder->endMetInsideFrame())
+                lastProblem = "the file ends early: it ends inside an audio frame, after " + juce::String (position + got)
+                            + (knownLength ? " of the " + juce::String (frames) + " frames its stream info counts" : juce::String (" frames"));
+            else
+                lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got);
             return -1;
         }
         if (knownLength)

@@ -78,6 +78,7 @@ private:
     juce::int64 frames = 0;
     bool knownLength = true;
     bool cutShort = false;
+    bool flac = false;
     /** 24-bit samples in the lower three bytes of 4-byte blocks, decoded
         as 32-bit words. */
     bool lowerThreeBytes = false;

@@ -29,13 +29,23 @@ public:
     bool read (juce::int64 offset, void* destination, size_t count)
     {
         jassert (count <= bytes.size());
-        if (offset < 0 || offset > fileBytes - (juce::int64) count)
+        const auto* held = view (offset, count);
+        if (held == nullptr)
             return false;
+        std::memcpy (destination, held, count);
+        return true;
+    }
+
+    /** The `count` bytes from `offset` inside the window, read first when
+        they are not in it; nullptr when the file ends first. */
+    const unsigned char* view (juce::int64 offset, size_t count)
+    {
+        if (count > bytes.size() || offset < 0 || offset > fileBytes - (juce::int64) count)
+            return nullptr;
         if (offset < windowStart || offset + (juce::int64) count > windowStart + windowFill)
             if (! fill (offset) || (juce::int64) count > windowFill)
-                return false;
-        std::memcpy (destination, bytes.data() + (offset - windowStart), count);
-        return true;
+                return nullptr;
+        return bytes.data() + (offset - windowStart);
     }
 
 private:
@@ -199,26 +209,102 @@ namespace
     }
 
     constexpr juce::int64 id3v1ExtendedBytes = 227;
+    /** An ID3v1 tag's title field: the first thing after its mark. */
+    constexpr size_t id3v1TitleBytes = 30;
     constexpr juce::int64 apeFieldsBytes = 32;
     constexpr juce::int64 id3v2FieldsBytes = 10;
     /** Tags appended to a file's end followed back at most. */
     constexpr int maxTrailingTags = 16;
-    /** How far before the end of the file a tag cut short is looked for. */
-    constexpr juce::int64 cutTagSearchBytes = 1 << 20;
+    /** The most an ID3v2 tag can hold: its size has 28 bits, and a footer may follow. */
+    constexpr juce::int64 largestId3v2Bytes = 10 + 0x0FFFFFFF + 10;
+    /** How far before the tags at the end of a streamed file the chunks a
+        tool appends after its sound are looked for. Each of the tags' own
+        marks is looked for through the whole sound: one cheap comparison
+        of three bytes finds them all, where chunks have many ids. */
+    constexpr juce::int64 chunkSearchBytes = 1 << 20;
 
     /** An ID3v2 header or footer after its three-byte mark: a version
-        taggers write and a size of four 7-bit bytes. Only the bytes there
-        are (`count`) are judged. */
+        taggers write, flags that version defines and a size of four 7-bit
+        bytes. Only the bytes there are (`count`) are judged. */
     bool isId3v2Fields (const unsigned char* fields, size_t count)
     {
         if (count > 3 && (fields[3] < 2 || fields[3] > 4))
             return false;
         if (count > 4 && fields[4] == 0xFF)
             return false;
+        // 2.2 defines two flags, 2.3 three and 2.4 four, from the top bit down.
+        if (count > 5 && (fields[5] & (0xFF >> (fields[3] == 2 ? 2 : fields[3] == 3 ? 3 : 4))) != 0)
+            return false;
         for (size_t i = 6; i < std::min (count, (size_t) id3v2FieldsBytes); ++i)
             if (fields[i] >= 0x80)
                 return false;
         return true;
+    }
+
+    /** Whether `count` bytes (fewer than a frame header only where the file
+        ends) could be the header of an ID3v2 tag's first frame: an id of
+        capitals and digits, three in version 2.2 and four after, with a
+        7-bit size and defined flags in 2.4 and defined flags in 2.3; or the
+        zeros of a tag that holds only padding. */
+    bool couldStartId3v2Frame (const unsigned char* frame, size_t count, int version)
+    {
+        const size_t idBytes = version == 2 ? 3 : 4;
+        count = std::min (count, (size_t) (version == 2 ? 6 : 10));
+        if (std::all_of (frame, frame + count, [] (unsigned char c) { return c == 0; }))
+            return true;
+        for (size_t i = 0; i < std::min (count, idBytes); ++i)
+            if (! ((frame[i] >= 'A' && frame[i] <= 'Z') || (i > 0 && frame[i] >= '0' && frame[i] <= '9')))
+                return false;
+        if (version == 4)
+            for (size_t i = 4; i < std::min (count, (size_t) 8); ++i)
+                if (frame[i] >= 0x80)
+                    return false;
+        const unsigned char definedFlags[2] = { (unsigned char) (version == 4 ? 0x70 : 0xE0), (unsigned char) (version == 4 ? 0x4F : 0xE0) };
+        for (size_t i = 8; version > 2 && i < count; ++i)
+            if ((frame[i] & ~definedFlags[i - 8]) != 0)
+                return false;
+        return true;
+    }
+
+    /** Whether the bytes of an ID3v1 title field, as many as the file holds,
+        are what taggers write there: characters (in Latin-1), then only
+        zeros (or spaces) after the first zero. */
+    bool isId3v1Title (const unsigned char* title, size_t count)
+    {
+        bool ended = false;
+        for (size_t i = 0; i < std::min (count, id3v1TitleBytes); ++i)
+        {
+            const auto c = title[i];
+            if (ended ? (c != 0 && c != ' ') : (c != 0 && (c < 0x20 || (c >= 0x7F && c < 0xA0))))
+                return false;
+            ended = ended || c == 0;
+        }
+        return true;
+    }
+
+    /** Whether three bytes start one of the tags' marks. */
+    bool startsWithTagMark (const unsigned char* bytes)
+    {
+        return std::any_of (std::begin (tagMarks), std::end (tagMarks), [bytes] (const char* mark) { return std::memcmp (bytes, mark, 3) == 0; });
+    }
+
+    /** The places looked at for a tag's mark at once. */
+    constexpr size_t markStretch = 64;
+
+    /** Whether any of the `markStretch` places from `bytes` (with two more
+        bytes readable after the last) holds a tag's mark. A fixed count and
+        no branches let the compiler compare many places at once: the whole
+        sound of a long streamed file passes through here. */
+    bool anyTagMark (const unsigned char* bytes)
+    {
+        unsigned char hits = 0;
+        for (size_t i = 0; i < markStretch; ++i)
+        {
+            const unsigned char a = bytes[i], b = bytes[i + 1], c = bytes[i + 2];
+            hits |= (unsigned char) (((a == 'I') & (b == 'D') & (c == '3')) | ((a == 'T') & (b == 'A') & (c == 'G'))
+                                     | ((a == 'A') & (b == 'P') & (c == 'E')));
+        }
+        return hits != 0;
     }
 
     juce::int64 id3v2BodyBytes (const unsigned char* fields)
@@ -239,6 +325,14 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
         const auto length = ((juce::int64) blockHeader[1] << 16) | (blockHeader[2] << 8) | blockHeader[3];
         if (block == 0 && ((blockHeader[0] & 0x7F) != 0 || length != 34))
             return WalkEnd::noStreamInfo;
+        if (block == 0)
+        {
+            // Its total of samples is 36 bits from the low four of byte 13;
+            // zero is a writer's "unknown".
+            unsigned char total[5];
+            flacCountsFrames = header.read (offset + 4 + 13, total, sizeof (total))
+                            && ((total[0] & 0x0F) | total[1] | total[2] | total[3] | total[4]) != 0;
+        }
         offset += 4 + length;
         if (offset > fileBytes)
             return WalkEnd::insideChunk;
@@ -250,23 +344,58 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
 
 namespace
 {
+    /** Whether an ID3v2 tag at `offset` that the end of the file cuts short
+        shows more than its mark could by chance: a whole header and its
+        first frame's header after any extended header, or, where the file
+        ends before them, bytes that agree with them as far as they go. */
+    template <typename Header>
+    bool cutId3v2ShowsItself (Header& header, juce::int64 offset, juce::int64 end, const unsigned char* fields)
+    {
+        const int version = fields[3];
+        auto frame = offset + id3v2FieldsBytes;
+        // 2.3 and 2.4 flag an extended header with bit 6; in 2.2 the bit
+        // flags a compression no frame can be read through.
+        if ((fields[5] & 0x40) != 0)
+        {
+            if (version == 2)
+                return false;
+            unsigned char extended[4];
+            if (end - frame < (juce::int64) sizeof (extended))
+                return true;
+            if (! header.read (frame, extended, sizeof (extended)))
+                return false;
+            // 2.3 counts the bytes after its size field; 2.4 counts them all, in 7-bit bytes.
+            frame += version == 3 ? 4 + (juce::int64) juce::ByteOrder::bigEndianInt (extended)
+                                  : ((juce::int64) (extended[0] & 0x7F) << 21) | ((extended[1] & 0x7F) << 14) | ((extended[2] & 0x7F) << 7) | (extended[3] & 0x7F);
+        }
+        unsigned char frameHeader[10];
+        const auto count = (size_t) juce::jlimit ((juce::int64) 0, (juce::int64) sizeof (frameHeader), end - frame);
+        return count == 0 || (header.read (frame, frameHeader, count) && couldStartId3v2Frame (frameHeader, count, version));
+    }
+
     /** Whether tags and whole chunks a writer appends (those with ids the
         walk knows), one after another, run from `offset` to `end`, the last
-        of them perhaps a tag cut short by it. The first must show at least
-        its three-byte mark; a tag cut after it may show less. */
+        of them perhaps a tag cut short by it where its bytes show it is one.
+        The first must show at least its three-byte mark; a tag cut after it
+        may show less. */
     template <typename Header>
     bool tagsRunToEnd (Header& header, juce::int64 offset, juce::int64 end, bool bigEndian)
     {
         for (int tag = 0; offset < end && tag < maxTrailingTags; ++tag)
         {
-            unsigned char fields[apeFieldsBytes] = {};
+            unsigned char fields[4 + id3v1TitleBytes] = {};
             const auto count = (size_t) std::min ((juce::int64) sizeof (fields), end - offset);
             if ((tag == 0 && count < 3) || ! header.read (offset, fields, count))
                 return false;
             juce::int64 length = 0;
             if (std::memcmp (fields, "TAG", std::min (count, (size_t) 3)) == 0)
             {
-                length = count > 3 && fields[3] == '+' ? id3v1ExtendedBytes : id3v1Bytes;
+                // Cut short, only its title tells it from sound.
+                const bool extended = count > 3 && fields[3] == '+';
+                length = extended ? id3v1ExtendedBytes : id3v1Bytes;
+                const auto title = (size_t) (extended ? 4 : 3);
+                if (offset + length > end)
+                    return count <= title || isId3v1Title (fields + title, count - title);
             }
             else if (std::memcmp (fields, "APETAGEX", std::min (count, (size_t) 8)) == 0)
             {
@@ -282,6 +411,8 @@ namespace
                     return true;
                 const bool footer = fields[3] >= 4 && (fields[5] & 0x10) != 0;
                 length = id3v2FieldsBytes + id3v2BodyBytes (fields) + (footer ? id3v2FieldsBytes : 0);
+                if (offset + length > end)
+                    return cutId3v2ShowsItself (header, offset, end, fields);
             }
             else if (count >= 8 && isKnownChunkId (fields))
             {
@@ -341,21 +472,40 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
         }
         break;
     }
-    // A tag the end of the file cuts short says nowhere where it starts,
-    // and an ID3v2 tag without a footer, like a chunk, says it only at its
-    // start: the tags start at the first place from which tags and chunks
-    // alone run to the end.
-    // The whole stretch looked at is read once, however many marks in it
-    // lead nowhere.
-    auto tail = header.withWindowOf ((size_t) cutTagSearchBytes);
-    for (auto offset = std::max (from, end - cutTagSearchBytes); offset + 3 <= end; ++offset)
+    // An ID3v2 tag without a footer, like a chunk, says where it starts
+    // only at its start, and a tag the end of the file cuts short says it
+    // nowhere: the tags start at the first place from which tags and
+    // chunks alone run to the end, whole (a size that ends exactly there
+    // is no chance of sound) or the last of them cut where its bytes show
+    // it is a tag. An ID3v2 tag may be of any size its 28 bits hold (cover
+    // art), so all of the sound that one could start in is looked through,
+    // a block at a time; only places that hold a mark, or a chunk id near
+    // the end, are followed.
+    constexpr size_t blockPlaces = 1 << 20;
+    auto blocks = header.withWindowOf (blockPlaces + 2);
+    auto tags = header.withWindowOf (4096);
+    const auto chunksFrom = std::max (from, end - chunkSearchBytes);
+    for (auto blockStart = std::max (from, end - largestId3v2Bytes); blockStart + 3 <= end; blockStart += (juce::int64) blockPlaces)
     {
-        unsigned char mark[4];
-        const auto count = (size_t) std::min ((juce::int64) sizeof (mark), end - offset);
-        if (tail.read (offset, mark, count)
-            && (startsLikeTag (mark, 3) || (count == 4 && isPrintable (mark, 4) && isKnownChunkId (mark)))
-            && tagsRunToEnd (tail, offset, end, bigEndian))
-            return offset;
+        const auto places = (size_t) std::min ((juce::int64) blockPlaces, end - 2 - blockStart);
+        const auto* bytes = blocks.view (blockStart, places + 2);
+        if (bytes == nullptr)
+            break;
+        for (size_t first = 0; first < places; first += markStretch)
+        {
+            const auto count = std::min (markStretch, places - first);
+            const bool nearChunks = blockStart + (juce::int64) (first + count) > chunksFrom;
+            if (! nearChunks && count == markStretch && ! anyTagMark (bytes + first))
+                continue;
+            for (auto i = first; i < first + count; ++i)
+            {
+                const auto offset = blockStart + (juce::int64) i;
+                const auto* mark = bytes + i;
+                const bool chunk = offset >= chunksFrom && offset + 4 <= end && isPrintable (mark, 4) && isKnownChunkId (mark);
+                if ((chunk || startsWithTagMark (mark)) && tagsRunToEnd (tags, offset, end, bigEndian))
+                    return offset;
+            }
+        }
     }
     return end;
 }
@@ -375,19 +525,28 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
         {
             // COMM counts an AIFF's frames: what its SSND chunk holds beyond
             // them is not sound (a count of zero is left by writers that never
-            // filled it in). Tags or chunks appended to the file where the
-            // sizes put sound are tags and chunks still.
+            // filled it in). Sizes that agree decide: no tag is looked for
+            // in the sound they declare, which may spell any tag's mark.
             auto bytes = declaredSampleBytes;
             if (isAiff && format.frames > 0 && frameBytes > 0 && ! isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
                 bytes = std::min (bytes, format.frames * (juce::uint64) frameBytes);
-            audioEnd = std::min (sampleDataStart + (juce::int64) bytes, findTrailingTags (header, sampleDataStart, fileBytes, bigEndian));
+            audioEnd = sampleDataStart + (juce::int64) bytes;
+            // A container of no real size (a streaming writer's, beside a
+            // sample chunk's size that is real) or one the file cuts short
+            // does not bear that size out: there tags are found as in a
+            // streamed file's sound.
+            if (! containerHoldsSound)
+                audioEnd = std::min (audioEnd, findTrailingTags (header, sampleDataStart, fileBytes, bigEndian));
             break;
         }
         case Claim::unknownLength:
             audioEnd = findTrailingTags (header, sampleDataStart, fileBytes, bigEndian);
             break;
         case Claim::notChunked:
-            audioEnd = isFlac && walkEnd == WalkEnd::notChunked ? findTrailingTags (header, sampleDataStart, fileBytes, bigEndian) : fileBytes;
+            // The decoder stops where a FLAC's stream info count ends, before
+            // anything appended; only one that counts nothing reads on.
+            audioEnd = isFlac && walkEnd == WalkEnd::notChunked && ! flacCountsFrames
+                           ? findTrailingTags (header, sampleDataStart, fileBytes, bigEndian) : fileBytes;
             break;
         case Claim::dataNotFound:
         case Claim::beyondTheFile:
@@ -413,7 +572,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
     if (header.read (containerStart, start, 4) && hasId (start, "fLaC"))
     {
         sizes.isFlac = true;
-        sizes.walkEnd = walkFlacMetadata (header, fileBytes, containerStart + 4);
+        sizes.walkEnd = sizes.walkFlacMetadata (header, fileBytes, containerStart + 4);
         return sizes;
     }
     if (! header.read (containerStart, start, sizeof (start)))
@@ -649,6 +808,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
             // end is a file cut short): one of them is wrong, and which
             // cannot be told.
             const auto chunkEnd = (juce::uint64) body + chunkBytes;
+            sizes.containerHoldsSound = containerSized && containerEnd <= (juce::uint64) fileBytes && chunkEnd <= containerEnd;
             if (containerSized && containerEnd < chunkEnd && containerEnd <= (juce::uint64) fileBytes
                 && (placeholder ? containerEnd > (juce::uint64) sampleRegion : sizes.claim == Claim::whole && declared > 0))
                 sizes.noteSizesDisagree ("its " + juce::String (aiff ? "SSND" : "data") + " chunk "
@@ -804,8 +964,9 @@ juce::String ContainerSizes::fault() const
              + juce::String (maxChannels) + " are read";
     if (isAiff)
     {
-        // AIFC names its samples' type: integers in either byte order, or floats.
-        const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni" };
+        // AIFC names its samples' type: integers in either byte order, or
+        // floats. libsndfile writes little-endian 24-bit samples as "42n1".
+        const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni", "42n1" };
         const juce::StringArray floats { "fl32", "FL32", "fl64", "FL64" };
         if (! integers.contains (format.compression) && ! floats.contains (format.compression))
             return "its samples are stored as " + (format.compression.isNotEmpty() ? "'" + format.compression + "'"

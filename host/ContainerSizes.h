@@ -111,18 +111,24 @@ private:
 
     class HeaderWindow;
     static ContainerSizes readChunks (HeaderWindow& header, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
-    static WalkEnd walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset);
+    WalkEnd walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset);
     /** Where the tags appended after `from` begin (ID3v1 with its extended
-        block, APE, ID3v2), found by their signatures, whole or the last of
-        them cut short by the end of the file, with whole chunks of known ids
-        among them (sizes in the byte order `bigEndian` gives). `fileBytes`
-        when there are none. */
+        block, APE, ID3v2) in a file whose sizes do not say where its sound
+        ends, found where the bytes show more than sound gives by chance: a
+        whole tag that marks its own start (ID3v1 by its place, APE and
+        ID3v2 by their footers), one whose own size ends exactly where the
+        file or the next tag does, or the last of them cut short by the end
+        of the file where its header shows it (for ID3v2 with its first
+        frame's), with whole chunks of known ids among them (sizes in the
+        byte order `bigEndian` gives). `fileBytes` when there are none. */
     static juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian);
     void holdAgainstFrameCount (int frameBytes);
     void findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes);
     void noteSizesDisagree (const juce::String& text);
 
     WalkEnd walkEnd = WalkEnd::notChunked;
+    /** A FLAC whose stream info counts its samples: its decoder stops there. */
+    bool flacCountsFrames = false;
     /** Where the walk stopped before the sample data: the id of the chunk
         the file ends inside when it is one the walk knows (bytes a wrong
         size led it to are not), its offset, what it claims and what the
@@ -133,6 +139,9 @@ private:
     juce::uint64 chunkCutShortHeld = 0;
     /** The file holds every byte its container declares. */
     bool containerWhole = false;
+    /** The container's own size is real, the file holds it and the sample
+        chunk lies within it: two sizes agree on where the sound ends. */
+    bool containerHoldsSound = false;
     bool formatBeforeSamples = false;
     /** An SSND chunk whose size leaves no room for its own offset and block size fields. */
     bool sampleChunkTooShort = false;

@@ -40,6 +40,8 @@ namespace
         int soundEnd = 0;
         std::vector<SizeField> sizes;
         bool flac = false;
+        /** Its sizes are a streaming writer's placeholders: only the tags' own bytes say where its sound ends. */
+        bool streamed = false;
     };
 
     /** Writes a seed, noting where its size fields and its sound lie. */
@@ -145,7 +147,7 @@ namespace
         w.sound();
         const auto end = w.position();
         w.bytes (listChunk (bigEndian)).bytes (after);
-        const auto containerBytes = (juce::uint64) (w.position() - after.getSize() - start - 8);
+        const auto containerBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
         if (rf64)
             return w.finish (juce::String (container) + "-seed", { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes },
                                                                   { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } });
@@ -163,7 +165,9 @@ namespace
         w.text ("data");
         const auto data = w.size32();
         w.sound().bytes (after);
-        return w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder), { { riff, riffPlaceholder }, { data, dataPlaceholder } });
+        auto seed = w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder), { { riff, riffPlaceholder }, { data, dataPlaceholder } });
+        seed.streamed = true;
+        return seed;
     }
 
     Seed aiff (bool aifc, const juce::MemoryBlock& before, const juce::MemoryBlock& after, bool streamed = false)
@@ -190,9 +194,11 @@ namespace
         w.bytes (after);
         const auto formBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
         const auto sampleBytes = streamed ? 0x7F000000u : (juce::uint32) soundBytes;
-        return w.finish (juce::String (aifc ? "aifc" : "aiff") + (streamed ? "-streamed" : "") + "-seed",
-                         { { form, streamed ? (juce::uint64) (ssnd + 12 - start - 8) + sampleBytes : formBytes },
-                           { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } });
+        auto seed = w.finish (juce::String (aifc ? "aifc" : "aiff") + (streamed ? "-streamed" : "") + "-seed",
+                              { { form, streamed ? (juce::uint64) (ssnd + 12 - start - 8) + sampleBytes : formBytes },
+                                { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } });
+        seed.streamed = streamed;
+        return seed;
     }
 
     /** A FLAC that counts no frames, as streaming encoders leave it, its
@@ -270,30 +276,12 @@ namespace
 
     Verdict readAsTheHostDoes (const juce::File& file, const std::set<float>& sound)
     {
+        const auto reading = SoundFiles::readByHost (file, 256);
         Verdict verdict;
-        auto input = AudioInput::open (file, verdict.message);
-        if (input == nullptr)
-            return verdict;
-        constexpr int blockSize = 256;
-        input->prepareToRead (blockSize);
-        juce::AudioBuffer<float> block (input->numChannels(), blockSize);
-        std::vector<float> samples;
-        while (! input->lengthIsKnown() || input->framesRead() < input->length())
-        {
-            const auto wanted = input->lengthIsKnown() ? (int) juce::jmin ((juce::int64) blockSize, input->length() - input->framesRead()) : blockSize;
-            const auto got = input->read (block, wanted);
-            if (got < 0)
-            {
-                verdict.message = input->problem();
-                return verdict;
-            }
-            if (got == 0)
-                break;
-            for (int c = 0; c < input->numChannels(); ++c)
-                for (int i = 0; i < got; ++i)
-                    verdict.foreignSamples += sound.count (block.getSample (c, i)) == 0 ? 1 : 0;
-        }
-        verdict.played = input->framesRead() > 0;
+        verdict.message = reading.problem;
+        verdict.played = reading.problem.isEmpty() && ! reading.samples.empty();
+        for (const auto sample : reading.samples)
+            verdict.foreignSamples += sound.count (sample) == 0 ? 1 : 0;
         return verdict;
     }
 
@@ -363,8 +351,12 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
         }
 
         const auto size = (int) seed.bytes.getSize();
+        // A streamed file cut within the first bytes of the tag after its
+        // sound, fewer than the three of its mark, shows nothing that tells
+        // them from sound: those few bytes may play.
         for (int keep = 0; keep < size; ++keep)
-            judge (seed, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep), 0);
+            judge (seed, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep),
+                   seed.streamed && keep > seed.soundEnd && keep < seed.soundEnd + 3 ? keep - seed.soundEnd : 0);
 
         for (int at = 0; at < size; ++at)
             for (const auto mask : masks)

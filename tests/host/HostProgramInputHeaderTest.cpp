@@ -521,23 +521,23 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
                  "its COMM chunk counts 801 frames, more than the 800 its SSND chunk holds: the two sizes disagree");
 
         // RF64's 32-bit data size set against ds64's.
-        const auto rf64 = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 800));
-        const auto ds64 = SoundFiles::findChunk (rf64, "ds64") + 8;
-        const auto data = SoundFiles::findChunk (rf64, "data");
+        const auto rf64File = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 800));
+        const auto ds64 = SoundFiles::findChunk (rf64File, "ds64") + 8;
+        const auto data = SoundFiles::findChunk (rf64File, "data");
         for (const juce::uint64 inDs64 : { 2400ull, 800ull, 1ull << 40 })
         {
-            auto bytes = rf64;
+            auto bytes = rf64File;
             SoundFiles::putLittleEndian32 (bytes, data + 4, 1600);
             SoundFiles::putLittleEndian64 (bytes, ds64 + 8, inDs64);
             refused ("rf64-data-1600-ds64-" + juce::String (inDs64) + ".wav", withAfter (bytes, SoundFiles::chunk ("LIST", zeros (800)), false),
                      "its data chunk gives a size of 1600 bytes and its ds64 chunk one of " + juce::String (inDs64) + ": the two sizes disagree");
         }
         {
-            auto topBit = rf64;
+            auto topBit = rf64File;
             SoundFiles::putLittleEndian64 (topBit, ds64 + 8, (1ull << 63) + 1600);
             refused ("rf64-ds64-top-bit.wav", topBit,
                      "the file ends early: its header declares 9223372036854777408 bytes of sample data, more than the 1600 the file holds");
-            auto bw64 = rf64;
+            auto bw64 = rf64File;
             bw64.copyFrom ("BW64", 0, 4);
             std::memcpy (static_cast<char*> (bw64.getData()) + ds64 - 8, "JUNK", 4);
             refused ("bw64-no-ds64.wav", bw64, "(it is a BW64 file, and no ds64 chunk gives the size of its data)");
