@@ -218,10 +218,13 @@ namespace
     /** The most an ID3v2 tag can hold: its size has 28 bits, and a footer may follow. */
     constexpr juce::int64 largestId3v2Bytes = 10 + 0x0FFFFFFF + 10;
     /** How far before the tags at the end of a streamed file the chunks a
-        tool appends after its sound are looked for. Each of the tags' own
-        marks is looked for through the whole sound: one cheap comparison
-        of three bytes finds them all, where chunks have many ids. */
-    constexpr juce::int64 chunkSearchBytes = 1 << 20;
+        tool appends after its sound, an ID3v1 or APE tag the end of the
+        file cuts short and a run of tags that starts with one of those are
+        looked for: an ID3v1 tag is 227 bytes at most, and taggers write APE
+        tags of a few kB. Only an ID3v2 tag, which may hold cover art, is
+        looked for through all the sound its size could span; one mark is
+        cheap to compare everywhere, where chunks have many ids. */
+    constexpr juce::int64 nearEndBytes = 1 << 20;
 
     /** An ID3v2 header or footer after its three-byte mark: a version
         taggers write, flags that version defines and a size of four 7-bit
@@ -292,18 +295,14 @@ namespace
     constexpr size_t markStretch = 64;
 
     /** Whether any of the `markStretch` places from `bytes` (with two more
-        bytes readable after the last) holds a tag's mark. A fixed count and
-        no branches let the compiler compare many places at once: the whole
-        sound of a long streamed file passes through here. */
-    bool anyTagMark (const unsigned char* bytes)
+        bytes readable after the last) holds ID3v2's mark. A fixed count, one
+        mark and no branches let the compiler compare many places at once:
+        the whole sound of a long streamed file passes through here. */
+    bool anyId3Mark (const unsigned char* bytes)
     {
         unsigned char hits = 0;
         for (size_t i = 0; i < markStretch; ++i)
-        {
-            const unsigned char a = bytes[i], b = bytes[i + 1], c = bytes[i + 2];
-            hits |= (unsigned char) (((a == 'I') & (b == 'D') & (c == '3')) | ((a == 'T') & (b == 'A') & (c == 'G'))
-                                     | ((a == 'A') & (b == 'P') & (c == 'E')));
-        }
+            hits |= (unsigned char) ((bytes[i] == 'I') & (bytes[i + 1] == 'D') & (bytes[i + 2] == '3'));
         return hits != 0;
     }
 
@@ -478,13 +477,13 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
     // chunks alone run to the end, whole (a size that ends exactly there
     // is no chance of sound) or the last of them cut where its bytes show
     // it is a tag. An ID3v2 tag may be of any size its 28 bits hold (cover
-    // art), so all of the sound that one could start in is looked through,
-    // a block at a time; only places that hold a mark, or a chunk id near
-    // the end, are followed.
+    // art), so all of the sound that one could start in is looked through
+    // for its mark, a block at a time; near the end, every tag's mark and
+    // chunk id is followed.
     constexpr size_t blockPlaces = 1 << 20;
     auto blocks = header.withWindowOf (blockPlaces + 2);
     auto tags = header.withWindowOf (4096);
-    const auto chunksFrom = std::max (from, end - chunkSearchBytes);
+    const auto nearEndFrom = std::max (from, end - nearEndBytes);
     for (auto blockStart = std::max (from, end - largestId3v2Bytes); blockStart + 3 <= end; blockStart += (juce::int64) blockPlaces)
     {
         const auto places = (size_t) std::min ((juce::int64) blockPlaces, end - 2 - blockStart);
@@ -494,15 +493,16 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
         for (size_t first = 0; first < places; first += markStretch)
         {
             const auto count = std::min (markStretch, places - first);
-            const bool nearChunks = blockStart + (juce::int64) (first + count) > chunksFrom;
-            if (! nearChunks && count == markStretch && ! anyTagMark (bytes + first))
+            const bool nearEnd = blockStart + (juce::int64) (first + count) > nearEndFrom;
+            if (! nearEnd && count == markStretch && ! anyId3Mark (bytes + first))
                 continue;
             for (auto i = first; i < first + count; ++i)
             {
                 const auto offset = blockStart + (juce::int64) i;
                 const auto* mark = bytes + i;
-                const bool chunk = offset >= chunksFrom && offset + 4 <= end && isPrintable (mark, 4) && isKnownChunkId (mark);
-                if ((chunk || startsWithTagMark (mark)) && tagsRunToEnd (tags, offset, end, bigEndian))
+                const bool candidate = offset >= nearEndFrom ? startsWithTagMark (mark) || (offset + 4 <= end && isPrintable (mark, 4) && isKnownChunkId (mark))
+                                                             : std::memcmp (mark, "ID3", 3) == 0;
+                if (candidate && tagsRunToEnd (tags, offset, end, bigEndian))
                     return offset;
             }
         }
