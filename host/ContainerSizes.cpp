@@ -480,14 +480,17 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
     // art), so all of the sound that one could start in is looked through
     // for its mark, a block at a time; near the end, every tag's mark and
     // chunk id is followed.
-    constexpr size_t blockPlaces = 1 << 20;
-    auto blocks = header.withWindowOf (blockPlaces + 2);
+    // Each place is judged by the three bytes of a mark, or near the end
+    // the four of a chunk id: a block is viewed with three more after it.
+    constexpr juce::int64 blockPlaces = 1 << 20;
+    const auto searchFrom = std::max (from, end - largestId3v2Bytes);
+    auto blocks = header.withWindowOf ((size_t) juce::jlimit ((juce::int64) 0, blockPlaces, end - searchFrom) + 3);
     auto tags = header.withWindowOf (4096);
     const auto nearEndFrom = std::max (from, end - nearEndBytes);
-    for (auto blockStart = std::max (from, end - largestId3v2Bytes); blockStart + 3 <= end; blockStart += (juce::int64) blockPlaces)
+    for (auto blockStart = searchFrom; blockStart + 3 <= end; blockStart += blockPlaces)
     {
-        const auto places = (size_t) std::min ((juce::int64) blockPlaces, end - 2 - blockStart);
-        const auto* bytes = blocks.view (blockStart, places + 2);
+        const auto places = (size_t) std::min (blockPlaces, end - 2 - blockStart);
+        const auto* bytes = blocks.view (blockStart, (size_t) std::min ((juce::int64) places + 3, end - blockStart));
         if (bytes == nullptr)
             break;
         for (size_t first = 0; first < places; first += markStretch)

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sndfile.h>
 
@@ -42,6 +43,11 @@ namespace
         bool flac = false;
         /** Its sizes are a streaming writer's placeholders: only the tags' own bytes say where its sound ends. */
         bool streamed = false;
+        /** Its size fields: where its container starts, and the offsets of
+            the container's size, the sample chunk's, ds64's two and COMM's
+            frame count (0 where it has none). */
+        struct Sizes { int containerStart = 0, container = 0, samples = 0, ds64Container = 0, ds64Samples = 0, frames = 0; bool bigEndian = false; };
+        std::optional<Sizes> declared;
     };
 
     /** Writes a seed, noting where its size fields and its sound lie. */
@@ -148,11 +154,12 @@ namespace
         const auto end = w.position();
         w.bytes (listChunk (bigEndian)).bytes (after);
         const auto containerBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
-        if (rf64)
-            return w.finish (juce::String (container) + "-seed", { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes },
-                                                                  { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } });
         juce::ignoreUnused (end);
-        return w.finish (juce::String (container) + "-seed", { { riff, containerBytes }, { data, soundBytes } });
+        auto seed = rf64 ? w.finish (juce::String (container) + "-seed", { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes },
+                                                                          { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } })
+                         : w.finish (juce::String (container) + "-seed", { { riff, containerBytes }, { data, soundBytes } });
+        seed.declared = Seed::Sizes { start, riff, data, ds64Riff, ds64Data, 0, bigEndian };
+        return seed;
     }
 
     /** What a writer to a pipe leaves: placeholder sizes, the samples, then a tag a tagger appended. */
@@ -167,6 +174,7 @@ namespace
         w.sound().bytes (after);
         auto seed = w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder), { { riff, riffPlaceholder }, { data, dataPlaceholder } });
         seed.streamed = true;
+        seed.declared = Seed::Sizes { 0, riff, data, 0, 0, 0, false };
         return seed;
     }
 
@@ -198,6 +206,7 @@ namespace
                               { { form, streamed ? (juce::uint64) (ssnd + 12 - start - 8) + sampleBytes : formBytes },
                                 { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } });
         seed.streamed = streamed;
+        seed.declared = Seed::Sizes { start, form, ssnd, 0, 0, frames, true };
         return seed;
     }
 
@@ -296,6 +305,48 @@ namespace
         return false;
     }
 
+    /** How many samples past the seed's sound a mutant's own sizes declare
+        sound: where its container's size (or ds64's, behind a placeholder)
+        is real, the file holds it and the sample chunk's size (or ds64's)
+        ends within it past the seed's sound, short of a frame count COMM
+        gives, the sizes agree that those bytes are sound, and the reader
+        plays them as they say. */
+    int samplesTheSizesDeclarePastTheSound (const Seed& seed, const juce::MemoryBlock& bytes)
+    {
+        if (! seed.declared.has_value())
+            return 0;
+        const auto& at = *seed.declared;
+        const auto fileBytes = (juce::int64) bytes.getSize();
+        const auto* b = static_cast<const unsigned char*> (bytes.getData());
+        const auto size32 = [&] (int offset) -> juce::int64
+        {
+            if (offset <= 0 || offset + 4 > fileBytes)
+                return -1;
+            return at.bigEndian ? juce::ByteOrder::bigEndianInt (b + offset) : juce::ByteOrder::littleEndianInt (b + offset);
+        };
+        const auto size64 = [&] (int offset) -> juce::int64
+        {
+            return offset > 0 && offset + 8 <= fileBytes ? (juce::int64) juce::ByteOrder::littleEndianInt64 (b + offset) : -1;
+        };
+        auto container = size32 (at.container);
+        auto samples = size32 (at.samples);
+        if (at.ds64Container > 0 && container == 0xFFFFFFFFll)
+            container = size64 (at.ds64Container);
+        if (at.ds64Samples > 0 && samples == 0xFFFFFFFFll)
+            samples = size64 (at.ds64Samples);
+        if (container <= 0 || samples < 0 || container == 0xFFFFFFFFll || container > fileBytes)
+            return 0;
+        const auto containerEnd = at.containerStart + 8 + container;
+        auto samplesEnd = at.samples + 4 + samples;
+        // A count a streaming writer leaves is none.
+        const auto frames = size32 (at.frames);
+        if (frames >= 0 && frames * 4 < 0x7F000000ll - 4)
+            samplesEnd = std::min (samplesEnd, (juce::int64) seed.soundStart + frames * 4);
+        if (containerEnd > fileBytes || samplesEnd > containerEnd || samplesEnd <= seed.soundEnd)
+            return 0;
+        return (int) ((samplesEnd - seed.soundEnd + 1) / 2);
+    }
+
     std::vector<juce::uint64> sizesToTry (juce::uint64 original, int width, juce::uint64 fileBytes, juce::uint64 offset)
     {
         std::vector<juce::uint64> values { 0, 1, 2, 4, 7, 8, 9, 16, 36, 128, 256, original + 1, original - 1, original + 2, original - 2,
@@ -329,8 +380,12 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
         const auto verdict = readAsTheHostDoes (file, sound);
         ++runs;
         played += verdict.played ? 1 : 0;
-        // A flipped byte of the sound changes at most the one sample it is in.
-        EXPECT_LE (verdict.foreignSamples, flippedSoundBytes) << seed.name << " " << mutation;
+        // A flipped byte of the sound changes at most the one sample it is
+        // in; bytes after the sound that the mutant's sizes agree are sound
+        // are played as they say.
+        const auto declared = samplesTheSizesDeclarePastTheSound (seed, bytes);
+        EXPECT_LE (verdict.foreignSamples, flippedSoundBytes == std::numeric_limits<int>::max() ? flippedSoundBytes : flippedSoundBytes + declared)
+            << seed.name << " " << mutation;
         // Whatever is said is said on one line, in printable characters.
         EXPECT_TRUE (verdict.message.containsOnly (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"))
             << seed.name << " " << mutation << ": " << verdict.message;
