@@ -90,10 +90,12 @@ public:
     juce::uint64 heldSampleBytes = 0;
     /** Where the sound the host plays ends: every byte from sampleDataStart
         to here is sample data by the host's own reading, and no byte after
-        it is. For a whole claim the sample data as the header sizes it (for
-        AIFF as COMM counts it); for a length its writer could not know, and
-        for a FLAC, the end of the file before the tags appended to it. A
-        decoder that would read on past it is never let. */
+        it is. For a whole claim inside a container the file holds, the
+        sample data as the header sizes it (for AIFF as COMM counts it); for
+        a length its writer could not know, and for a FLAC that counts no
+        samples, the end of the file before the tags appended to it; for a
+        FLAC that counts them, the end of the file (its decoder stops at the
+        count). A decoder that would read on past it is never let. */
     juce::int64 audioEnd = 0;
 
 private:
