@@ -503,7 +503,10 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
             {
                 const auto offset = blockStart + (juce::int64) i;
                 const auto* mark = bytes + i;
-                const bool candidate = offset >= nearEndFrom ? startsWithTagMark (mark) || (offset + 4 <= end && isPrintable (mark, 4) && isKnownChunkId (mark))
+                // Every mark and chunk id starts with a printable character;
+                // most places of sound are passed over on their first byte.
+                const bool candidate = offset >= nearEndFrom ? (unsigned) (mark[0] - 0x20) < 0x5Fu
+                                                                   && (startsWithTagMark (mark) || (offset + 4 <= end && isPrintable (mark, 4) && isKnownChunkId (mark)))
                                                              : std::memcmp (mark, "ID3", 3) == 0;
                 if (candidate && tagsRunToEnd (tags, offset, end, bigEndian))
                     return offset;
