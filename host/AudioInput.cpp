@@ -53,6 +53,19 @@ struct AudioInput::Decoder
         the file's end cuts short. */
     bool endMetInsideFrame() const noexcept { return metEnd; }
 
+    /** Looks through the sound as it is read for where the tags appended
+        to a streamed file start, in the stretch the host's reading of the
+        container left for it; reading stops there. */
+    void searchSoundForTags (const ContainerSizes& sizes, juce::int64 fileBytes)
+    {
+        tags = sizes;
+        tagsFileBytes = fileBytes;
+        searchedTo = sizes.soundSearchFrom;
+    }
+
+    /** Whether reading stopped where tags were found in the sound. */
+    bool tagsFoundInSound() const noexcept { return foundTags; }
+
     /** A FLAC decoder fills its buffer as full as it can, far ahead of
         the frame it decodes; given at most this much a read, it reaches
         the end of the file only for the frames that lie there. */
@@ -113,9 +126,42 @@ private:
         if (decoder.renamed && decoder.position < 4)
             for (auto i = decoder.position; i < juce::jmin ((sf_count_t) 4, (sf_count_t) (decoder.position + done)); ++i)
                 static_cast<char*> (destination)[i - decoder.position] = "RF64"[i];
+        done = decoder.beforeTags (static_cast<const unsigned char*> (destination), done);
         decoder.position += done;
         decoder.metEnd = decoder.metEnd || done < asked;
         return done;
+    }
+
+    /** The `done` bytes just read, up to where the tags appended to the
+        sound start if they start in them. The stretch is looked through in
+        order; bytes read again, or past a stretch never read, are looked
+        through from where the last look ended. */
+    sf_count_t beforeTags (const unsigned char* bytes, sf_count_t done)
+    {
+        const auto at = start + position;
+        if (foundTags || searchedTo >= tags.soundSearchTo || at + done <= searchedTo)
+            return done;
+        auto tagsAt = (juce::int64) -1;
+        if (at > searchedTo)
+        {
+            // A stretch the library skipped is read here, a block at a time.
+            std::vector<unsigned char> skipped (64 * 1024);
+            for (auto from = searchedTo; tagsAt < 0 && from < at; from += (juce::int64) skipped.size())
+            {
+                const auto count = (size_t) juce::jmin ((juce::int64) skipped.size(), at - from);
+                if (::pread (descriptor, skipped.data(), count, (off_t) from) != (ssize_t) count)
+                    break;
+                tagsAt = tags.tagsStartInSound (descriptor, tagsFileBytes, skipped.data(), from, count);
+            }
+        }
+        if (tagsAt < 0)
+            tagsAt = tags.tagsStartInSound (descriptor, tagsFileBytes, bytes, at, (size_t) done);
+        searchedTo = juce::jmax (searchedTo, at + done);
+        if (tagsAt < 0)
+            return done;
+        foundTags = true;
+        end = juce::jmin (end >= 0 ? end : tagsAt, tagsAt);
+        return (sf_count_t) juce::jmax ((juce::int64) 0, tagsAt - at);
     }
 
     static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
@@ -128,6 +174,10 @@ private:
     bool renamed = false;
     bool metEnd = false;
     bool smallSteps = false;
+    ContainerSizes tags;
+    juce::int64 tagsFileBytes = 0;
+    juce::int64 searchedTo = 0;
+    bool foundTags = false;
     /** Well under a frame of most FLACs (a block of 4,096 stereo 16-bit
         frames holds 8 KB or more unless it is near silence). */
     static constexpr sf_count_t smallStepBytes = 2048;
@@ -380,7 +430,9 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     // words a header it cannot follow in terms of its own, so the header is
     // read here too.
     auto frameBytes = decoded ? format.channels * bytesPerSample (format.format) : 0;
-    auto sizes = ContainerSizes::read (opened->descriptor, fileBytes, frameBytes, audioStart);
+    // The sound of a streamed file is looked through for the tags appended
+    // to it as it is read, not read twice.
+    auto sizes = ContainerSizes::read (opened->descriptor, fileBytes, frameBytes, audioStart, false);
     const juce::String notReadable (juce::String ("not a readable ") + (sizes.isFlac ? "FLAC" : sizes.isAiff ? "AIFF" : "WAV") + " file (");
     const auto fault = sizes.fault();
     if (fault.isNotEmpty())
@@ -406,12 +458,15 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
 
     // The block align is the size of a frame, whatever three bytes of it the
     // decoder would guess held the sample.
+    // Which bytes of such samples hold the sound is judged from all of
+    // them before any is read, so the tags are found first.
     const bool padded24 = sizes.holds24BitSamplesIn4Bytes();
-    if (padded24 && frameBytes != 4 * format.channels)
+    if (padded24)
     {
         frameBytes = 4 * format.channels;
         sizes = ContainerSizes::read (decoder.descriptor, fileBytes, frameBytes, audioStart);
     }
+    decoder.searchSoundForTags (sizes, fileBytes);
     // The samples read as they lie, from where the host's reading puts
     // their start to where it puts their end.
     const auto openBare = [&] (int bareFormat)
@@ -548,6 +603,8 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
 
     if (cutShort)
         return -1;
+    if (knownLength && position >= frames && decoder->tagsFoundInSound())
+        return 0;
 
     jassert ((size_t) maxSamples * (size_t) channels <= interleaved.size());
     const auto got = (int) juce::jmax ((sf_count_t) 0, lowerThreeBytes ? readLowerThreeBytes (maxSamples)
@@ -565,12 +622,16 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
                 lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got);
             return -1;
         }
-        if (knownLength)
+        if (knownLength && ! decoder->tagsFoundInSound())
         {
             lastProblem = "the file ends after " + juce::String (position + got) + " of the "
                         + juce::String (frames) + " frames it declares";
             return -1;
         }
+        // A streamed file's sound ends where the tags appended to it were
+        // found as it was read.
+        if (knownLength)
+            frames = position + got;
         if (position + got == 0)
         {
             lastProblem = "it holds no audio";

@@ -432,7 +432,7 @@ namespace
     }
 }
 
-juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian)
+juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes)
 {
     // Whole tags are found back from the end of the file, where each says
     // where it starts: ID3v1 by its place (with the extended block before
@@ -478,19 +478,34 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
     // is no chance of sound) or the last of them cut where its bytes show
     // it is a tag. An ID3v2 tag may be of any size its 28 bits hold (cover
     // art), so all of the sound that one could start in is looked through
-    // for its mark, a block at a time; near the end, every tag's mark and
-    // chunk id is followed.
+    // for its mark, a block at a time.
     // Each place is judged by the three bytes of a mark, or near the end
     // the four of a chunk id: a block is viewed with three more after it.
-    constexpr juce::int64 blockPlaces = 1 << 20;
+    // Near the end every mark and chunk id is followed; before it, only
+    // ID3v2's, which the sound's own reader may look for as it reads.
     const auto searchFrom = std::max (from, end - largestId3v2Bytes);
-    auto blocks = header.withWindowOf ((size_t) juce::jlimit ((juce::int64) 0, blockPlaces, end - searchFrom) + 3);
-    auto tags = header.withWindowOf (4096);
     const auto nearEndFrom = std::max (from, end - nearEndBytes);
-    for (auto blockStart = searchFrom; blockStart + 3 <= end; blockStart += blockPlaces)
+    tagsEnd = end;
+    if (! searchWholeSound)
     {
-        const auto places = (size_t) std::min (blockPlaces, end - 2 - blockStart);
-        const auto* bytes = blocks.view (blockStart, (size_t) std::min ((juce::int64) places + 3, end - blockStart));
+        soundSearchFrom = searchFrom;
+        soundSearchTo = nearEndFrom;
+        const auto nearEnd = firstTagStartBetween (header, nearEndFrom, end, nearEndFrom);
+        return nearEnd >= 0 ? nearEnd : end;
+    }
+    const auto first = firstTagStartBetween (header, searchFrom, end, nearEndFrom);
+    return first >= 0 ? first : end;
+}
+
+juce::int64 ContainerSizes::firstTagStartBetween (HeaderWindow& header, juce::int64 from, juce::int64 to, juce::int64 nearEndFrom) const
+{
+    constexpr juce::int64 blockPlaces = 1 << 20;
+    auto blocks = header.withWindowOf ((size_t) juce::jlimit ((juce::int64) 0, blockPlaces, to - from) + 3);
+    auto tags = header.withWindowOf (4096);
+    for (auto blockStart = from; blockStart < to && blockStart + 3 <= tagsEnd; blockStart += blockPlaces)
+    {
+        const auto places = (size_t) std::min (std::min (blockPlaces, to - blockStart), tagsEnd - 2 - blockStart);
+        const auto* bytes = blocks.view (blockStart, (size_t) std::min ((juce::int64) places + 3, tagsEnd - blockStart));
         if (bytes == nullptr)
             break;
         for (size_t first = 0; first < places; first += markStretch)
@@ -506,14 +521,38 @@ juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 
                 // Every mark and chunk id starts with a printable character;
                 // most places of sound are passed over on their first byte.
                 const bool candidate = offset >= nearEndFrom ? (unsigned) (mark[0] - 0x20) < 0x5Fu
-                                                                   && (startsWithTagMark (mark) || (offset + 4 <= end && isPrintable (mark, 4) && isKnownChunkId (mark)))
+                                                                   && (startsWithTagMark (mark) || (offset + 4 <= tagsEnd && isPrintable (mark, 4) && isKnownChunkId (mark)))
                                                              : std::memcmp (mark, "ID3", 3) == 0;
-                if (candidate && tagsRunToEnd (tags, offset, end, bigEndian))
+                if (candidate && tagsRunToEnd (tags, offset, tagsEnd, bigEndian))
                     return offset;
             }
         }
     }
-    return end;
+    return -1;
+}
+
+juce::int64 ContainerSizes::tagsStartInSound (int descriptor, juce::int64 fileBytes, const unsigned char* bytes, juce::int64 at, size_t count) const
+{
+    // Only what is left of the stretch to look through, and only as far as
+    // the bytes read reach (a mark's last two may lie just past them).
+    const auto first = std::max (at, soundSearchFrom);
+    const auto last = std::min (at + (juce::int64) count, soundSearchTo);
+    HeaderWindow header (descriptor, fileBytes, 4096);
+    for (auto offset = first; offset < last;)
+    {
+        const auto i = (size_t) (offset - at);
+        if (offset + (juce::int64) markStretch <= last && i + markStretch + 2 <= count && ! anyId3Mark (bytes + i))
+        {
+            offset += (juce::int64) markStretch;
+            continue;
+        }
+        unsigned char mark[3];
+        const bool held = i + 3 <= count ? (std::memcpy (mark, bytes + i, 3), true) : header.read (offset, mark, 3);
+        if (held && std::memcmp (mark, "ID3", 3) == 0 && tagsRunToEnd (header, offset, tagsEnd, bigEndian))
+            return offset;
+        ++offset;
+    }
+    return -1;
 }
 
 void ContainerSizes::noteSizesDisagree (const juce::String& text)
@@ -542,17 +581,17 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
             // does not bear that size out: there tags are found as in a
             // streamed file's sound.
             if (! containerHoldsSound)
-                audioEnd = std::min (audioEnd, findTrailingTags (header, sampleDataStart, fileBytes, bigEndian));
+                audioEnd = std::min (audioEnd, findTrailingTags (header, sampleDataStart, fileBytes));
             break;
         }
         case Claim::unknownLength:
-            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes, bigEndian);
+            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes);
             break;
         case Claim::notChunked:
             // The decoder stops where a FLAC's stream info count ends, before
             // anything appended; only one that counts nothing reads on.
             audioEnd = isFlac && walkEnd == WalkEnd::notChunked && ! flacCountsFrames
-                           ? findTrailingTags (header, sampleDataStart, fileBytes, bigEndian) : fileBytes;
+                           ? findTrailingTags (header, sampleDataStart, fileBytes) : fileBytes;
             break;
         case Claim::dataNotFound:
         case Claim::beyondTheFile:
@@ -561,10 +600,11 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
     }
 }
 
-ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
+ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart, bool searchWholeSound)
 {
     HeaderWindow header (descriptor, fileBytes);
     auto sizes = readChunks (header, fileBytes, frameBytes, containerStart);
+    sizes.searchWholeSound = searchWholeSound;
     sizes.holdAgainstFrameCount (frameBytes);
     sizes.findAudioEnd (header, fileBytes, frameBytes);
     return sizes;

@@ -37,7 +37,15 @@ public:
         `containerStart` bytes in (after a tag in front of it). `frameBytes`
         is the size of one frame as the decoder reads it: streaming writers
         round their placeholder sizes down to whole frames. */
-    static ContainerSizes read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart = 0);
+    static ContainerSizes read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart = 0,
+                                bool searchWholeSound = true);
+
+    /** Where the tags appended to a streamed file start, if they start in
+        the `count` bytes of its sound read from `at` (held at `bytes`):
+        the sound between soundSearchFrom and soundSearchTo, which read()
+        left unsearched, is looked through by the one that reads it, so that
+        a long file is not read twice. -1 where they do not. */
+    juce::int64 tagsStartInSound (int descriptor, juce::int64 fileBytes, const unsigned char* bytes, juce::int64 at, size_t count) const;
 
     /** What keeps the header from describing one stream of samples, in
         words (a missing or repeated chunk, a file that ends inside its
@@ -97,6 +105,11 @@ public:
         FLAC that counts them, the end of the file (its decoder stops at the
         count). A decoder that would read on past it is never let. */
     juce::int64 audioEnd = 0;
+    /** Where, without `searchWholeSound`, an ID3v2 tag appended to a
+        streamed file's sound may still start, unsearched (empty when none
+        can): tagsStartInSound() looks there. */
+    juce::int64 soundSearchFrom = 0;
+    juce::int64 soundSearchTo = 0;
 
 private:
     enum class WalkEnd
@@ -123,12 +136,19 @@ private:
         of the file where its header shows it (for ID3v2 with its first
         frame's), with whole chunks of known ids among them (sizes in the
         byte order `bigEndian` gives). `fileBytes` when there are none. */
-    static juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian);
+    juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes);
+    /** The first place from `from` to `to` where tags and chunks run to
+        tagsEnd; only ID3v2's mark is followed before `nearEndFrom`. -1 where none is. */
+    juce::int64 firstTagStartBetween (HeaderWindow& header, juce::int64 from, juce::int64 to, juce::int64 nearEndFrom) const;
     void holdAgainstFrameCount (int frameBytes);
     void findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes);
     void noteSizesDisagree (const juce::String& text);
 
     WalkEnd walkEnd = WalkEnd::notChunked;
+    bool searchWholeSound = true;
+    /** Where the tags appended to the sound must run to: the file's end
+        before the tags that mark their own start. */
+    juce::int64 tagsEnd = 0;
     /** A FLAC whose stream info counts its samples: its decoder stops there. */
     bool flacCountsFrames = false;
     /** Where the walk stopped before the sample data: the id of the chunk
