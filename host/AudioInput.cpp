@@ -457,9 +457,9 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
         return refuse (outsideHostRates (juce::String (format.samplerate)));
 
     // The block align is the size of a frame, whatever three bytes of it the
-    // decoder would guess held the sample.
-    // Which bytes of such samples hold the sound is judged from all of
-    // them before any is read, so the tags are found first.
+    // decoder would guess held the sample. Which three hold the sound is
+    // judged from all of them before any is read, so the tags appended to
+    // a streamed file are looked for first.
     const bool padded24 = sizes.holds24BitSamplesIn4Bytes();
     if (padded24)
     {
