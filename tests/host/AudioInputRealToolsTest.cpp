@@ -3,6 +3,7 @@
 // taggers and recorders add, read sample for sample as the tool that wrote
 // them decodes them; and sound that happens to spell a tag's first bytes,
 // which is sound all the same.
+#include "HostRun.h"
 #include "HostTestFolder.h"
 #include "SoundFiles.h"
 
@@ -305,6 +306,14 @@ TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
             EXPECT_EQ (reading.problem, "") << row.name;
             EXPECT_EQ (reading.samples.size(), 4800u) << row.name;
             EXPECT_TRUE (reading.samples == samplesOf16 (noise, row.bigEndian)) << row.name;
+
+            // Automation past the sound, where the tag lies, is refused as
+            // for any file too short for it, and nothing is written.
+            const auto output = temp.file ("out.wav");
+            const auto outcome = HostRun::run ({ "render", file.getFullPathName(), output.getFullPathName(), "--at", "6000:level=0.5" });
+            EXPECT_EQ (outcome.exitCode, 1) << row.name << "\n" << outcome.output;
+            EXPECT_TRUE (outcome.output.contains ("is 4800 samples long")) << row.name << "\n" << outcome.output;
+            EXPECT_FALSE (output.exists()) << row.name;
             ASSERT_TRUE (temp.shell (row.write)) << row.name;
         }
     }
