@@ -197,17 +197,6 @@ namespace
                             });
     }
 
-    /** Whether the bytes after an empty sample chunk are what a finished
-        file carries after its samples, not sound that a writer which could
-        not seek left behind it: a tag (whole or cut, ID3v1, APE or ID3v2)
-        or a chunk (an id of printable characters, whatever size follows),
-        or too few bytes to tell. A streamed file whose first samples look
-        like either is taken for an empty one. */
-    bool holdChunkOrTagNotSound (const unsigned char* first, juce::uint64 bytesLeft)
-    {
-        return bytesLeft < 8 || startsLikeTag (first, 8) || isPrintable (first, 4);
-    }
-
     constexpr juce::int64 id3v1ExtendedBytes = 227;
     /** An ID3v1 tag's title field: the first thing after its mark. */
     constexpr size_t id3v1TitleBytes = 30;
@@ -372,6 +361,18 @@ namespace
         return count == 0 || (header.read (frame, frameHeader, count) && couldStartId3v2Frame (frameHeader, count, version));
     }
 
+    /** The bytes the chunk whose 8-byte header is `chunkHeader`, at
+        `offset`, takes before `end`: whole, padded to an even length or
+        not, as writers leave it. -1 where its size runs past `end`, which
+        is no sign of a chunk in bytes that may be sound. */
+    juce::int64 wholeChunkBytes (const unsigned char* chunkHeader, juce::int64 offset, juce::int64 end, bool bigEndian)
+    {
+        const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (chunkHeader + 4) : juce::ByteOrder::littleEndianInt (chunkHeader + 4));
+        if (offset + 8 + size > end)
+            return -1;
+        return 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
+    }
+
     /** Whether tags and whole chunks a writer appends (those with ids the
         walk knows), one after another, run from `offset` to `end`, the last
         of them perhaps a tag cut short by it where its bytes show it is one.
@@ -415,12 +416,9 @@ namespace
             }
             else if (count >= 8 && isKnownChunkId (fields))
             {
-                // Whole, padded to an even length or not: a size that runs
-                // past the end is no sign of a chunk in what may be sound.
-                const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (fields + 4) : juce::ByteOrder::littleEndianInt (fields + 4));
-                if (offset + 8 + size > end)
+                length = wholeChunkBytes (fields, offset, end, bigEndian);
+                if (length < 0)
                     return false;
-                length = 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
             }
             else
             {
@@ -430,47 +428,80 @@ namespace
         }
         return offset >= end;
     }
+
+    /** Where the whole tags that mark their own start, back from
+        `fileBytes` and not before `from`, begin: ID3v1 by its place (with
+        the extended block before it), APE and ID3v2 by the size in their
+        footers. `fileBytes` when none does. */
+    template <typename Header>
+    juce::int64 selfMarkedTagsStart (Header& header, juce::int64 from, juce::int64 fileBytes)
+    {
+        auto end = fileBytes;
+        for (int tag = 0; tag < maxTrailingTags; ++tag)
+        {
+            unsigned char fields[apeFieldsBytes];
+            if (end - from >= id3v1Bytes && header.read (end - id3v1Bytes, fields, 4) && std::memcmp (fields, "TAG", 3) == 0)
+            {
+                end -= id3v1Bytes;
+                if (end - from >= id3v1ExtendedBytes && header.read (end - id3v1ExtendedBytes, fields, 4) && hasId (fields, "TAG+"))
+                    end -= id3v1ExtendedBytes;
+                continue;
+            }
+            if (end - from >= apeFieldsBytes && header.read (end - apeFieldsBytes, fields, (size_t) apeFieldsBytes)
+                && std::memcmp (fields, "APETAGEX", 8) == 0)
+            {
+                const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
+                const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
+                const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
+                if (size < apeFieldsBytes || start < from)
+                    break;
+                end = start;
+                continue;
+            }
+            if (end - from >= 2 * id3v2FieldsBytes && header.read (end - id3v2FieldsBytes, fields, (size_t) id3v2FieldsBytes)
+                && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields, (size_t) id3v2FieldsBytes))
+            {
+                // The footer alone says where the tag starts, whatever its header holds.
+                const auto start = end - 2 * id3v2FieldsBytes - id3v2BodyBytes (fields);
+                if (start < from)
+                    break;
+                end = start;
+                continue;
+            }
+            break;
+        }
+        return end;
+    }
+
+    /** Whether the bytes from `offset`, after an empty sample chunk whose
+        sizes do not say whether sound follows, are what a finished file
+        carries there: whole chunks one after another (ids of printable
+        characters, each size followed exactly), then nothing or the tags
+        at the end of the file as a streamed file's are found. Sound gives
+        neither by chance: a chunk run must end exactly where they start. */
+    template <typename Header>
+    bool onlyChunksAndTagsFrom (Header& header, juce::int64 offset, juce::int64 fileBytes, bool bigEndian)
+    {
+        const auto end = selfMarkedTagsStart (header, offset, fileBytes);
+        for (int chunk = 0; chunk <= ContainerSizes::maxChunksBeforeData; ++chunk)
+        {
+            if (tagsRunToEnd (header, offset, end, bigEndian))
+                return true;
+            unsigned char chunkHeader[8];
+            if (! header.read (offset, chunkHeader, sizeof (chunkHeader)) || ! isPrintable (chunkHeader, 4))
+                return false;
+            const auto length = wholeChunkBytes (chunkHeader, offset, end, bigEndian);
+            if (length < 0)
+                return false;
+            offset += length;
+        }
+        return false;
+    }
 }
 
 juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes)
 {
-    // Whole tags are found back from the end of the file, where each says
-    // where it starts: ID3v1 by its place (with the extended block before
-    // it), APE and ID3v2 by the size in their footers.
-    auto end = fileBytes;
-    for (int tag = 0; tag < maxTrailingTags; ++tag)
-    {
-        unsigned char fields[apeFieldsBytes];
-        if (end - from >= id3v1Bytes && header.read (end - id3v1Bytes, fields, 4) && std::memcmp (fields, "TAG", 3) == 0)
-        {
-            end -= id3v1Bytes;
-            if (end - from >= id3v1ExtendedBytes && header.read (end - id3v1ExtendedBytes, fields, 4) && hasId (fields, "TAG+"))
-                end -= id3v1ExtendedBytes;
-            continue;
-        }
-        if (end - from >= apeFieldsBytes && header.read (end - apeFieldsBytes, fields, (size_t) apeFieldsBytes)
-            && std::memcmp (fields, "APETAGEX", 8) == 0)
-        {
-            const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
-            const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
-            const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
-            if (size < apeFieldsBytes || start < from)
-                break;
-            end = start;
-            continue;
-        }
-        if (end - from >= 2 * id3v2FieldsBytes && header.read (end - id3v2FieldsBytes, fields, (size_t) id3v2FieldsBytes)
-            && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields, (size_t) id3v2FieldsBytes))
-        {
-            // The footer alone says where the tag starts, whatever its header holds.
-            const auto start = end - 2 * id3v2FieldsBytes - id3v2BodyBytes (fields);
-            if (start < from)
-                break;
-            end = start;
-            continue;
-        }
-        break;
-    }
+    const auto end = selfMarkedTagsStart (header, from, fileBytes);
     // An ID3v2 tag without a footer, like a chunk, says where it starts
     // only at its start, and a tag the end of the file cuts short says it
     // nowhere: the tags start at the first place from which tags and
@@ -827,17 +858,15 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
             // for the container zero, a placeholder or a size that ends where
             // the data begins, with the data following all the same. A
             // container that counts what follows an empty data chunk holds
-            // other chunks there, not sound; and a finished empty file that
-            // carries a chunk or a tag after it leaves the same sizes.
+            // other chunks there, not sound. A finished empty file that
+            // carries chunks or tags after it leaves the same sizes: they
+            // are told from sound only where they run whole to the end of
+            // the file, as sound does not by chance; fewer than 8 bytes are
+            // too few to tell, and are taken for no sound.
             const auto heldAfterChunk = fileBytes > sampleRegion ? (juce::uint64) (fileBytes - sampleRegion) : 0;
-            bool emptyClaimWithDataAfter = declared == 0 && heldAfterChunk > 0 && ! sizes.sampleChunkTooShort
-                                        && (! containerSized || containerEnd <= (juce::uint64) sampleRegion);
-            if (emptyClaimWithDataAfter)
-            {
-                unsigned char following[8] = {};
-                header.read (sampleRegion, following, (size_t) juce::jmin ((juce::uint64) sizeof (following), heldAfterChunk));
-                emptyClaimWithDataAfter = ! holdChunkOrTagNotSound (following, heldAfterChunk);
-            }
+            const bool emptyClaimWithDataAfter = declared == 0 && heldAfterChunk >= 8 && ! sizes.sampleChunkTooShort
+                                              && (! containerSized || containerEnd <= (juce::uint64) sampleRegion)
+                                              && ! onlyChunksAndTagsFrom (header, sampleRegion, fileBytes, bigEndian);
             if (placeholder || emptyClaimWithDataAfter)
                 sizes.claim = Claim::unknownLength;
             else if (declared > sizes.heldSampleBytes)
