@@ -40,7 +40,11 @@ public:
     int numChannels() const noexcept                   { return channels; }
     double sampleRate() const noexcept                 { return rate; }
     /** The frames the file holds as its header declares them, all of which
-        a complete read delivers; meaningful only when lengthIsKnown(). */
+        a complete read delivers; meaningful only when lengthIsKnown(). For
+        a file a writer streamed, the frames up to the end of the file or to
+        the tags appended to it: those found only as its sound is read (an
+        ID3v2 tag that starts more than a MiB before the end) shorten it
+        then, and a read past the new length delivers nothing. */
     juce::int64 length() const noexcept                { return frames; }
     /** False for a file whose writer could not know its length: it is read
         until the decoder reaches its end. */
@@ -78,6 +82,7 @@ private:
     juce::int64 frames = 0;
     bool knownLength = true;
     bool cutShort = false;
+    bool flac = false;
     /** 24-bit samples in the lower three bytes of 4-byte blocks, decoded
         as 32-bit words. */
     bool lowerThreeBytes = false;

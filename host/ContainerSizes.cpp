@@ -29,13 +29,23 @@ public:
     bool read (juce::int64 offset, void* destination, size_t count)
     {
         jassert (count <= bytes.size());
-        if (offset < 0 || offset > fileBytes - (juce::int64) count)
+        const auto* held = view (offset, count);
+        if (held == nullptr)
             return false;
+        std::memcpy (destination, held, count);
+        return true;
+    }
+
+    /** The `count` bytes from `offset` inside the window, read first when
+        they are not in it; nullptr when the file ends first. */
+    const unsigned char* view (juce::int64 offset, size_t count)
+    {
+        if (count > bytes.size() || offset < 0 || offset > fileBytes - (juce::int64) count)
+            return nullptr;
         if (offset < windowStart || offset + (juce::int64) count > windowStart + windowFill)
             if (! fill (offset) || (juce::int64) count > windowFill)
-                return false;
-        std::memcpy (destination, bytes.data() + (offset - windowStart), count);
-        return true;
+                return nullptr;
+        return bytes.data() + (offset - windowStart);
     }
 
 private:
@@ -187,38 +197,102 @@ namespace
                             });
     }
 
-    /** Whether the bytes after an empty sample chunk are what a finished
-        file carries after its samples, not sound that a writer which could
-        not seek left behind it: a tag (whole or cut, ID3v1, APE or ID3v2)
-        or a chunk (an id of printable characters, whatever size follows),
-        or too few bytes to tell. A streamed file whose first samples look
-        like either is taken for an empty one. */
-    bool holdChunkOrTagNotSound (const unsigned char* first, juce::uint64 bytesLeft)
-    {
-        return bytesLeft < 8 || startsLikeTag (first, 8) || isPrintable (first, 4);
-    }
-
     constexpr juce::int64 id3v1ExtendedBytes = 227;
+    /** An ID3v1 tag's title field: the first thing after its mark. */
+    constexpr size_t id3v1TitleBytes = 30;
     constexpr juce::int64 apeFieldsBytes = 32;
     constexpr juce::int64 id3v2FieldsBytes = 10;
     /** Tags appended to a file's end followed back at most. */
     constexpr int maxTrailingTags = 16;
-    /** How far before the end of the file a tag cut short is looked for. */
-    constexpr juce::int64 cutTagSearchBytes = 1 << 20;
+    /** The most an ID3v2 tag can hold: its size has 28 bits, and a footer may follow. */
+    constexpr juce::int64 largestId3v2Bytes = 10 + 0x0FFFFFFF + 10;
+    /** How far before the tags at the end of a streamed file the chunks a
+        tool appends after its sound, an ID3v1 or APE tag the end of the
+        file cuts short and a run of tags that starts with one of those are
+        looked for: an ID3v1 tag is 227 bytes at most, and taggers write APE
+        tags of a few kB. Only an ID3v2 tag, which may hold cover art, is
+        looked for through all the sound its size could span; one mark is
+        cheap to compare everywhere, where chunks have many ids. */
+    constexpr juce::int64 nearEndBytes = 1 << 20;
 
     /** An ID3v2 header or footer after its three-byte mark: a version
-        taggers write and a size of four 7-bit bytes. Only the bytes there
-        are (`count`) are judged. */
+        taggers write, flags that version defines and a size of four 7-bit
+        bytes. Only the bytes there are (`count`) are judged. */
     bool isId3v2Fields (const unsigned char* fields, size_t count)
     {
         if (count > 3 && (fields[3] < 2 || fields[3] > 4))
             return false;
         if (count > 4 && fields[4] == 0xFF)
             return false;
+        // 2.2 defines two flags, 2.3 three and 2.4 four, from the top bit down.
+        if (count > 5 && (fields[5] & (0xFF >> (fields[3] == 2 ? 2 : fields[3] == 3 ? 3 : 4))) != 0)
+            return false;
         for (size_t i = 6; i < std::min (count, (size_t) id3v2FieldsBytes); ++i)
             if (fields[i] >= 0x80)
                 return false;
         return true;
+    }
+
+    /** Whether `count` bytes (fewer than a frame header only where the file
+        ends) could be the header of an ID3v2 tag's first frame: an id of
+        capitals and digits, three in version 2.2 and four after, with a
+        7-bit size and defined flags in 2.4 and defined flags in 2.3; or the
+        zeros of a tag that holds only padding. */
+    bool couldStartId3v2Frame (const unsigned char* frame, size_t count, int version)
+    {
+        const size_t idBytes = version == 2 ? 3 : 4;
+        count = std::min (count, (size_t) (version == 2 ? 6 : 10));
+        if (std::all_of (frame, frame + count, [] (unsigned char c) { return c == 0; }))
+            return true;
+        for (size_t i = 0; i < std::min (count, idBytes); ++i)
+            if (! ((frame[i] >= 'A' && frame[i] <= 'Z') || (i > 0 && frame[i] >= '0' && frame[i] <= '9')))
+                return false;
+        if (version == 4)
+            for (size_t i = 4; i < std::min (count, (size_t) 8); ++i)
+                if (frame[i] >= 0x80)
+                    return false;
+        const unsigned char definedFlags[2] = { (unsigned char) (version == 4 ? 0x70 : 0xE0), (unsigned char) (version == 4 ? 0x4F : 0xE0) };
+        for (size_t i = 8; version > 2 && i < count; ++i)
+            if ((frame[i] & ~definedFlags[i - 8]) != 0)
+                return false;
+        return true;
+    }
+
+    /** Whether the bytes of an ID3v1 title field, as many as the file holds,
+        are what taggers write there: characters (in Latin-1), then only
+        zeros (or spaces) after the first zero. */
+    bool isId3v1Title (const unsigned char* title, size_t count)
+    {
+        bool ended = false;
+        for (size_t i = 0; i < std::min (count, id3v1TitleBytes); ++i)
+        {
+            const auto c = title[i];
+            if (ended ? (c != 0 && c != ' ') : (c != 0 && (c < 0x20 || (c >= 0x7F && c < 0xA0))))
+                return false;
+            ended = ended || c == 0;
+        }
+        return true;
+    }
+
+    /** Whether three bytes start one of the tags' marks. */
+    bool startsWithTagMark (const unsigned char* bytes)
+    {
+        return std::any_of (std::begin (tagMarks), std::end (tagMarks), [bytes] (const char* mark) { return std::memcmp (bytes, mark, 3) == 0; });
+    }
+
+    /** The places looked at for a tag's mark at once. */
+    constexpr size_t markStretch = 64;
+
+    /** Whether any of the `markStretch` places from `bytes` (with two more
+        bytes readable after the last) holds ID3v2's mark. A fixed count, one
+        mark and no branches let the compiler compare many places at once:
+        the whole sound of a long streamed file passes through here. */
+    bool anyId3Mark (const unsigned char* bytes)
+    {
+        unsigned char hits = 0;
+        for (size_t i = 0; i < markStretch; ++i)
+            hits |= (unsigned char) ((bytes[i] == 'I') & (bytes[i + 1] == 'D') & (bytes[i + 2] == '3'));
+        return hits != 0;
     }
 
     juce::int64 id3v2BodyBytes (const unsigned char* fields)
@@ -239,6 +313,14 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
         const auto length = ((juce::int64) blockHeader[1] << 16) | (blockHeader[2] << 8) | blockHeader[3];
         if (block == 0 && ((blockHeader[0] & 0x7F) != 0 || length != 34))
             return WalkEnd::noStreamInfo;
+        if (block == 0)
+        {
+            // Its total of samples is 36 bits from the low four of byte 13;
+            // zero is a writer's "unknown".
+            unsigned char total[5];
+            flacCountsFrames = header.read (offset + 4 + 13, total, sizeof (total))
+                            && ((total[0] & 0x0F) | total[1] | total[2] | total[3] | total[4]) != 0;
+        }
         offset += 4 + length;
         if (offset > fileBytes)
             return WalkEnd::insideChunk;
@@ -250,23 +332,70 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
 
 namespace
 {
+    /** Whether an ID3v2 tag at `offset` that the end of the file cuts short
+        shows more than its mark could by chance: a whole header and its
+        first frame's header after any extended header, or, where the file
+        ends before them, bytes that agree with them as far as they go. */
+    template <typename Header>
+    bool cutId3v2ShowsItself (Header& header, juce::int64 offset, juce::int64 end, const unsigned char* fields)
+    {
+        const int version = fields[3];
+        auto frame = offset + id3v2FieldsBytes;
+        // 2.3 and 2.4 flag an extended header with bit 6; in 2.2 the bit
+        // flags a compression no frame can be read through.
+        if ((fields[5] & 0x40) != 0)
+        {
+            if (version == 2)
+                return false;
+            unsigned char extended[4];
+            if (end - frame < (juce::int64) sizeof (extended))
+                return true;
+            if (! header.read (frame, extended, sizeof (extended)))
+                return false;
+            // 2.3 counts the bytes after its size field; 2.4 counts them all, in 7-bit bytes.
+            frame += version == 3 ? 4 + (juce::int64) juce::ByteOrder::bigEndianInt (extended)
+                                  : ((juce::int64) (extended[0] & 0x7F) << 21) | ((extended[1] & 0x7F) << 14) | ((extended[2] & 0x7F) << 7) | (extended[3] & 0x7F);
+        }
+        unsigned char frameHeader[10];
+        const auto count = (size_t) juce::jlimit ((juce::int64) 0, (juce::int64) sizeof (frameHeader), end - frame);
+        return count == 0 || (header.read (frame, frameHeader, count) && couldStartId3v2Frame (frameHeader, count, version));
+    }
+
+    /** The bytes the chunk whose 8-byte header is `chunkHeader`, at
+        `offset`, takes before `end`: whole, padded to an even length or
+        not, as writers leave it. -1 where its size runs past `end`, which
+        is no sign of a chunk in bytes that may be sound. */
+    juce::int64 wholeChunkBytes (const unsigned char* chunkHeader, juce::int64 offset, juce::int64 end, bool bigEndian)
+    {
+        const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (chunkHeader + 4) : juce::ByteOrder::littleEndianInt (chunkHeader + 4));
+        if (offset + 8 + size > end)
+            return -1;
+        return 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
+    }
+
     /** Whether tags and whole chunks a writer appends (those with ids the
         walk knows), one after another, run from `offset` to `end`, the last
-        of them perhaps a tag cut short by it. The first must show at least
-        its three-byte mark; a tag cut after it may show less. */
+        of them perhaps a tag cut short by it where its bytes show it is one.
+        The first must show at least its three-byte mark; a tag cut after it
+        may show less. */
     template <typename Header>
     bool tagsRunToEnd (Header& header, juce::int64 offset, juce::int64 end, bool bigEndian)
     {
         for (int tag = 0; offset < end && tag < maxTrailingTags; ++tag)
         {
-            unsigned char fields[apeFieldsBytes] = {};
+            unsigned char fields[4 + id3v1TitleBytes] = {};
             const auto count = (size_t) std::min ((juce::int64) sizeof (fields), end - offset);
             if ((tag == 0 && count < 3) || ! header.read (offset, fields, count))
                 return false;
             juce::int64 length = 0;
             if (std::memcmp (fields, "TAG", std::min (count, (size_t) 3)) == 0)
             {
-                length = count > 3 && fields[3] == '+' ? id3v1ExtendedBytes : id3v1Bytes;
+                // Cut short, only its title tells it from sound.
+                const bool extended = count > 3 && fields[3] == '+';
+                length = extended ? id3v1ExtendedBytes : id3v1Bytes;
+                const auto title = (size_t) (extended ? 4 : 3);
+                if (offset + length > end)
+                    return count <= title || isId3v1Title (fields + title, count - title);
             }
             else if (std::memcmp (fields, "APETAGEX", std::min (count, (size_t) 8)) == 0)
             {
@@ -282,15 +411,14 @@ namespace
                     return true;
                 const bool footer = fields[3] >= 4 && (fields[5] & 0x10) != 0;
                 length = id3v2FieldsBytes + id3v2BodyBytes (fields) + (footer ? id3v2FieldsBytes : 0);
+                if (offset + length > end)
+                    return cutId3v2ShowsItself (header, offset, end, fields);
             }
             else if (count >= 8 && isKnownChunkId (fields))
             {
-                // Whole, padded to an even length or not: a size that runs
-                // past the end is no sign of a chunk in what may be sound.
-                const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (fields + 4) : juce::ByteOrder::littleEndianInt (fields + 4));
-                if (offset + 8 + size > end)
+                length = wholeChunkBytes (fields, offset, end, bigEndian);
+                if (length < 0)
                     return false;
-                length = 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
             }
             else
             {
@@ -300,64 +428,162 @@ namespace
         }
         return offset >= end;
     }
+
+    /** Where the whole tags that mark their own start, back from
+        `fileBytes` and not before `from`, begin: ID3v1 by its place (with
+        the extended block before it), APE and ID3v2 by the size in their
+        footers. `fileBytes` when none does. */
+    template <typename Header>
+    juce::int64 selfMarkedTagsStart (Header& header, juce::int64 from, juce::int64 fileBytes)
+    {
+        auto end = fileBytes;
+        for (int tag = 0; tag < maxTrailingTags; ++tag)
+        {
+            unsigned char fields[apeFieldsBytes];
+            if (end - from >= id3v1Bytes && header.read (end - id3v1Bytes, fields, 4) && std::memcmp (fields, "TAG", 3) == 0)
+            {
+                end -= id3v1Bytes;
+                if (end - from >= id3v1ExtendedBytes && header.read (end - id3v1ExtendedBytes, fields, 4) && hasId (fields, "TAG+"))
+                    end -= id3v1ExtendedBytes;
+                continue;
+            }
+            if (end - from >= apeFieldsBytes && header.read (end - apeFieldsBytes, fields, (size_t) apeFieldsBytes)
+                && std::memcmp (fields, "APETAGEX", 8) == 0)
+            {
+                const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
+                const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
+                const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
+                if (size < apeFieldsBytes || start < from)
+                    break;
+                end = start;
+                continue;
+            }
+            if (end - from >= 2 * id3v2FieldsBytes && header.read (end - id3v2FieldsBytes, fields, (size_t) id3v2FieldsBytes)
+                && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields, (size_t) id3v2FieldsBytes))
+            {
+                // The footer alone says where the tag starts, whatever its header holds.
+                const auto start = end - 2 * id3v2FieldsBytes - id3v2BodyBytes (fields);
+                if (start < from)
+                    break;
+                end = start;
+                continue;
+            }
+            break;
+        }
+        return end;
+    }
+
+    /** Whether the bytes from `offset`, after an empty sample chunk whose
+        sizes do not say whether sound follows, are what a finished file
+        carries there: whole chunks one after another (ids of printable
+        characters, each size followed exactly), then nothing or the tags
+        at the end of the file as a streamed file's are found. Sound gives
+        neither by chance: a chunk run must end exactly where they start. */
+    template <typename Header>
+    bool onlyChunksAndTagsFrom (Header& header, juce::int64 offset, juce::int64 fileBytes, bool bigEndian)
+    {
+        const auto end = selfMarkedTagsStart (header, offset, fileBytes);
+        for (int chunk = 0; chunk <= ContainerSizes::maxChunksBeforeData; ++chunk)
+        {
+            if (tagsRunToEnd (header, offset, end, bigEndian))
+                return true;
+            unsigned char chunkHeader[8];
+            if (! header.read (offset, chunkHeader, sizeof (chunkHeader)) || ! isPrintable (chunkHeader, 4))
+                return false;
+            const auto length = wholeChunkBytes (chunkHeader, offset, end, bigEndian);
+            if (length < 0)
+                return false;
+            offset += length;
+        }
+        return false;
+    }
 }
 
-juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes, bool bigEndian)
+juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes)
 {
-    // Whole tags are found back from the end of the file, where each says
-    // where it starts: ID3v1 by its place (with the extended block before
-    // it), APE and ID3v2 by the size in their footers.
-    auto end = fileBytes;
-    for (int tag = 0; tag < maxTrailingTags; ++tag)
+    const auto end = selfMarkedTagsStart (header, from, fileBytes);
+    // An ID3v2 tag without a footer, like a chunk, says where it starts
+    // only at its start, and a tag the end of the file cuts short says it
+    // nowhere: the tags start at the first place from which tags and
+    // chunks alone run to the end, whole (a size that ends exactly there
+    // is no chance of sound) or the last of them cut where its bytes show
+    // it is a tag. An ID3v2 tag may be of any size its 28 bits hold (cover
+    // art), so all of the sound that one could start in is looked through
+    // for its mark, a block at a time.
+    // Each place is judged by the three bytes of a mark, or near the end
+    // the four of a chunk id: a block is viewed with three more after it.
+    // Near the end every mark and chunk id is followed; before it, only
+    // ID3v2's, which the sound's own reader may look for as it reads.
+    const auto searchFrom = std::max (from, end - largestId3v2Bytes);
+    const auto nearEndFrom = std::max (from, end - nearEndBytes);
+    tagsEnd = end;
+    if (! searchWholeSound)
     {
-        unsigned char fields[apeFieldsBytes];
-        if (end - from >= id3v1Bytes && header.read (end - id3v1Bytes, fields, 4) && std::memcmp (fields, "TAG", 3) == 0)
-        {
-            end -= id3v1Bytes;
-            if (end - from >= id3v1ExtendedBytes && header.read (end - id3v1ExtendedBytes, fields, 4) && hasId (fields, "TAG+"))
-                end -= id3v1ExtendedBytes;
-            continue;
-        }
-        if (end - from >= apeFieldsBytes && header.read (end - apeFieldsBytes, fields, (size_t) apeFieldsBytes)
-            && std::memcmp (fields, "APETAGEX", 8) == 0)
-        {
-            const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
-            const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
-            const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
-            if (size < apeFieldsBytes || start < from)
-                break;
-            end = start;
-            continue;
-        }
-        if (end - from >= 2 * id3v2FieldsBytes && header.read (end - id3v2FieldsBytes, fields, (size_t) id3v2FieldsBytes)
-            && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields, (size_t) id3v2FieldsBytes))
-        {
-            // The footer alone says where the tag starts, whatever its header holds.
-            const auto start = end - 2 * id3v2FieldsBytes - id3v2BodyBytes (fields);
-            if (start < from)
-                break;
-            end = start;
-            continue;
-        }
-        break;
+        soundSearchFrom = searchFrom;
+        soundSearchTo = nearEndFrom;
+        const auto nearEnd = firstTagStartBetween (header, nearEndFrom, end, nearEndFrom);
+        return nearEnd >= 0 ? nearEnd : end;
     }
-    // A tag the end of the file cuts short says nowhere where it starts,
-    // and an ID3v2 tag without a footer, like a chunk, says it only at its
-    // start: the tags start at the first place from which tags and chunks
-    // alone run to the end.
-    // The whole stretch looked at is read once, however many marks in it
-    // lead nowhere.
-    auto tail = header.withWindowOf ((size_t) cutTagSearchBytes);
-    for (auto offset = std::max (from, end - cutTagSearchBytes); offset + 3 <= end; ++offset)
+    const auto first = firstTagStartBetween (header, searchFrom, end, nearEndFrom);
+    return first >= 0 ? first : end;
+}
+
+juce::int64 ContainerSizes::firstTagStartBetween (HeaderWindow& header, juce::int64 from, juce::int64 to, juce::int64 nearEndFrom) const
+{
+    constexpr juce::int64 blockPlaces = 1 << 20;
+    auto blocks = header.withWindowOf ((size_t) juce::jlimit ((juce::int64) 0, blockPlaces, to - from) + 3);
+    auto tags = header.withWindowOf (4096);
+    for (auto blockStart = from; blockStart < to && blockStart + 3 <= tagsEnd; blockStart += blockPlaces)
     {
-        unsigned char mark[4];
-        const auto count = (size_t) std::min ((juce::int64) sizeof (mark), end - offset);
-        if (tail.read (offset, mark, count)
-            && (startsLikeTag (mark, 3) || (count == 4 && isPrintable (mark, 4) && isKnownChunkId (mark)))
-            && tagsRunToEnd (tail, offset, end, bigEndian))
+        const auto places = (size_t) std::min (std::min (blockPlaces, to - blockStart), tagsEnd - 2 - blockStart);
+        const auto* bytes = blocks.view (blockStart, (size_t) std::min ((juce::int64) places + 3, tagsEnd - blockStart));
+        if (bytes == nullptr)
+            break;
+        for (size_t first = 0; first < places; first += markStretch)
+        {
+            const auto count = std::min (markStretch, places - first);
+            const bool nearEnd = blockStart + (juce::int64) (first + count) > nearEndFrom;
+            if (! nearEnd && count == markStretch && ! anyId3Mark (bytes + first))
+                continue;
+            for (auto i = first; i < first + count; ++i)
+            {
+                const auto offset = blockStart + (juce::int64) i;
+                const auto* mark = bytes + i;
+                // Every mark and chunk id starts with a printable character;
+                // most places of sound are passed over on their first byte.
+                const bool candidate = offset >= nearEndFrom ? (unsigned) (mark[0] - 0x20) < 0x5Fu
+                                                                   && (startsWithTagMark (mark) || (offset + 4 <= tagsEnd && isPrintable (mark, 4) && isKnownChunkId (mark)))
+                                                             : std::memcmp (mark, "ID3", 3) == 0;
+                if (candidate && tagsRunToEnd (tags, offset, tagsEnd, bigEndian))
+                    return offset;
+            }
+        }
+    }
+    return -1;
+}
+
+juce::int64 ContainerSizes::tagsStartInSound (int descriptor, juce::int64 fileBytes, const unsigned char* bytes, juce::int64 at, size_t count) const
+{
+    // Only what is left of the stretch to look through, and only as far as
+    // the bytes read reach (a mark's last two may lie just past them).
+    const auto first = std::max (at, soundSearchFrom);
+    const auto last = std::min (at + (juce::int64) count, soundSearchTo);
+    HeaderWindow header (descriptor, fileBytes, 4096);
+    for (auto offset = first; offset < last;)
+    {
+        const auto i = (size_t) (offset - at);
+        if (offset + (juce::int64) markStretch <= last && i + markStretch + 2 <= count && ! anyId3Mark (bytes + i))
+        {
+            offset += (juce::int64) markStretch;
+            continue;
+        }
+        unsigned char mark[3];
+        const bool held = i + 3 <= count ? (std::memcpy (mark, bytes + i, 3), true) : header.read (offset, mark, 3);
+        if (held && std::memcmp (mark, "ID3", 3) == 0 && tagsRunToEnd (header, offset, tagsEnd, bigEndian))
             return offset;
+        ++offset;
     }
-    return end;
+    return -1;
 }
 
 void ContainerSizes::noteSizesDisagree (const juce::String& text)
@@ -375,19 +601,28 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
         {
             // COMM counts an AIFF's frames: what its SSND chunk holds beyond
             // them is not sound (a count of zero is left by writers that never
-            // filled it in). Tags or chunks appended to the file where the
-            // sizes put sound are tags and chunks still.
+            // filled it in). Sizes that agree decide: no tag is looked for
+            // in the sound they declare, which may spell any tag's mark.
             auto bytes = declaredSampleBytes;
             if (isAiff && format.frames > 0 && frameBytes > 0 && ! isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
                 bytes = std::min (bytes, format.frames * (juce::uint64) frameBytes);
-            audioEnd = std::min (sampleDataStart + (juce::int64) bytes, findTrailingTags (header, sampleDataStart, fileBytes, bigEndian));
+            audioEnd = sampleDataStart + (juce::int64) bytes;
+            // A container of no real size (a streaming writer's, beside a
+            // sample chunk's size that is real) or one the file cuts short
+            // does not bear that size out: there tags are found as in a
+            // streamed file's sound.
+            if (! containerHoldsSound)
+                audioEnd = std::min (audioEnd, findTrailingTags (header, sampleDataStart, fileBytes));
             break;
         }
         case Claim::unknownLength:
-            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes, bigEndian);
+            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes);
             break;
         case Claim::notChunked:
-            audioEnd = isFlac && walkEnd == WalkEnd::notChunked ? findTrailingTags (header, sampleDataStart, fileBytes, bigEndian) : fileBytes;
+            // The decoder stops where a FLAC's stream info count ends, before
+            // anything appended; only one that counts nothing reads on.
+            audioEnd = isFlac && walkEnd == WalkEnd::notChunked && ! flacCountsFrames
+                           ? findTrailingTags (header, sampleDataStart, fileBytes) : fileBytes;
             break;
         case Claim::dataNotFound:
         case Claim::beyondTheFile:
@@ -396,10 +631,11 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
     }
 }
 
-ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
+ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart, bool searchWholeSound)
 {
     HeaderWindow header (descriptor, fileBytes);
     auto sizes = readChunks (header, fileBytes, frameBytes, containerStart);
+    sizes.searchWholeSound = searchWholeSound;
     sizes.holdAgainstFrameCount (frameBytes);
     sizes.findAudioEnd (header, fileBytes, frameBytes);
     return sizes;
@@ -413,7 +649,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
     if (header.read (containerStart, start, 4) && hasId (start, "fLaC"))
     {
         sizes.isFlac = true;
-        sizes.walkEnd = walkFlacMetadata (header, fileBytes, containerStart + 4);
+        sizes.walkEnd = sizes.walkFlacMetadata (header, fileBytes, containerStart + 4);
         return sizes;
     }
     if (! header.read (containerStart, start, sizeof (start)))
@@ -622,17 +858,15 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
             // for the container zero, a placeholder or a size that ends where
             // the data begins, with the data following all the same. A
             // container that counts what follows an empty data chunk holds
-            // other chunks there, not sound; and a finished empty file that
-            // carries a chunk or a tag after it leaves the same sizes.
+            // other chunks there, not sound. A finished empty file that
+            // carries chunks or tags after it leaves the same sizes: they
+            // are told from sound only where they run whole to the end of
+            // the file, as sound does not by chance; fewer than 8 bytes are
+            // too few to tell, and are taken for no sound.
             const auto heldAfterChunk = fileBytes > sampleRegion ? (juce::uint64) (fileBytes - sampleRegion) : 0;
-            bool emptyClaimWithDataAfter = declared == 0 && heldAfterChunk > 0 && ! sizes.sampleChunkTooShort
-                                        && (! containerSized || containerEnd <= (juce::uint64) sampleRegion);
-            if (emptyClaimWithDataAfter)
-            {
-                unsigned char following[8] = {};
-                header.read (sampleRegion, following, (size_t) juce::jmin ((juce::uint64) sizeof (following), heldAfterChunk));
-                emptyClaimWithDataAfter = ! holdChunkOrTagNotSound (following, heldAfterChunk);
-            }
+            const bool emptyClaimWithDataAfter = declared == 0 && heldAfterChunk >= 8 && ! sizes.sampleChunkTooShort
+                                              && (! containerSized || containerEnd <= (juce::uint64) sampleRegion)
+                                              && ! onlyChunksAndTagsFrom (header, sampleRegion, fileBytes, bigEndian);
             if (placeholder || emptyClaimWithDataAfter)
                 sizes.claim = Claim::unknownLength;
             else if (declared > sizes.heldSampleBytes)
@@ -649,6 +883,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
             // end is a file cut short): one of them is wrong, and which
             // cannot be told.
             const auto chunkEnd = (juce::uint64) body + chunkBytes;
+            sizes.containerHoldsSound = containerSized && containerEnd <= (juce::uint64) fileBytes && chunkEnd <= containerEnd;
             if (containerSized && containerEnd < chunkEnd && containerEnd <= (juce::uint64) fileBytes
                 && (placeholder ? containerEnd > (juce::uint64) sampleRegion : sizes.claim == Claim::whole && declared > 0))
                 sizes.noteSizesDisagree ("its " + juce::String (aiff ? "SSND" : "data") + " chunk "
@@ -804,8 +1039,9 @@ juce::String ContainerSizes::fault() const
              + juce::String (maxChannels) + " are read";
     if (isAiff)
     {
-        // AIFC names its samples' type: integers in either byte order, or floats.
-        const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni" };
+        // AIFC names its samples' type: integers in either byte order, or
+        // floats. libsndfile writes little-endian 24-bit samples as "42n1".
+        const juce::StringArray integers { "NONE", "twos", "sowt", "raw ", "in24", "in32", "23ni", "42ni", "42n1" };
         const juce::StringArray floats { "fl32", "FL32", "fl64", "FL64" };
         if (! integers.contains (format.compression) && ! floats.contains (format.compression))
             return "its samples are stored as " + (format.compression.isNotEmpty() ? "'" + format.compression + "'"

@@ -421,9 +421,10 @@ bool RenderSession::run (const RenderOptions& options, juce::String& error)
         return false;
     }
     // Read to its end, an input whose length no header gave is known only
-    // now: automation it never reached is refused as it is before the render
-    // of one whose length is known, and no file is replaced.
-    if (! input->lengthIsKnown() && ! checkAutomationWithin (options, *input, input->framesRead(), error))
+    // now, and so is a streamed one whose sound ended at tags found as it
+    // was read: automation it never reached is refused as it is before the
+    // render of one whose length is known, and no file is replaced.
+    if (! checkAutomationWithin (options, *input, input->framesRead(), error))
         return false;
 
     if (state != nullptr)

@@ -30,8 +30,9 @@ test_packages=(
   xvfb xauth jwm xdotool imagemagick x11-utils
   # audio files and real hosts that we did not write
   sox ardour jalv jackd2 lilv-utils
-  # what libsndfile's own reader says of the host's output files
-  sndfile-programs
+  # what libsndfile's own reader says of the host's output files; the flac
+  # command (and metaflac) writes and decodes FLAC files the reader is tried on
+  sndfile-programs flac
   # the host tests hold a system call open to stop a render at a given moment
   strace
   # the real-host checks measure with python3 (a build package too); the

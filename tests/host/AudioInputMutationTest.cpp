@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sndfile.h>
 
@@ -40,6 +41,13 @@ namespace
         int soundEnd = 0;
         std::vector<SizeField> sizes;
         bool flac = false;
+        /** Its sizes are a streaming writer's placeholders: only the tags' own bytes say where its sound ends. */
+        bool streamed = false;
+        /** Its size fields: where its container starts, and the offsets of
+            the container's size, the sample chunk's, ds64's two and COMM's
+            frame count (0 where it has none). */
+        struct Sizes { int containerStart = 0, container = 0, samples = 0, ds64Container = 0, ds64Samples = 0, frames = 0; bool bigEndian = false; };
+        std::optional<Sizes> declared;
     };
 
     /** Writes a seed, noting where its size fields and its sound lie. */
@@ -145,12 +153,13 @@ namespace
         w.sound();
         const auto end = w.position();
         w.bytes (listChunk (bigEndian)).bytes (after);
-        const auto containerBytes = (juce::uint64) (w.position() - after.getSize() - start - 8);
-        if (rf64)
-            return w.finish (juce::String (container) + "-seed", { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes },
-                                                                  { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } });
+        const auto containerBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
         juce::ignoreUnused (end);
-        return w.finish (juce::String (container) + "-seed", { { riff, containerBytes }, { data, soundBytes } });
+        auto seed = rf64 ? w.finish (juce::String (container) + "-seed", { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes },
+                                                                          { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } })
+                         : w.finish (juce::String (container) + "-seed", { { riff, containerBytes }, { data, soundBytes } });
+        seed.declared = Seed::Sizes { start, riff, data, ds64Riff, ds64Data, 0, bigEndian };
+        return seed;
     }
 
     /** What a writer to a pipe leaves: placeholder sizes, the samples, then a tag a tagger appended. */
@@ -163,7 +172,10 @@ namespace
         w.text ("data");
         const auto data = w.size32();
         w.sound().bytes (after);
-        return w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder), { { riff, riffPlaceholder }, { data, dataPlaceholder } });
+        auto seed = w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder), { { riff, riffPlaceholder }, { data, dataPlaceholder } });
+        seed.streamed = true;
+        seed.declared = Seed::Sizes { 0, riff, data, 0, 0, 0, false };
+        return seed;
     }
 
     Seed aiff (bool aifc, const juce::MemoryBlock& before, const juce::MemoryBlock& after, bool streamed = false)
@@ -190,9 +202,12 @@ namespace
         w.bytes (after);
         const auto formBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
         const auto sampleBytes = streamed ? 0x7F000000u : (juce::uint32) soundBytes;
-        return w.finish (juce::String (aifc ? "aifc" : "aiff") + (streamed ? "-streamed" : "") + "-seed",
-                         { { form, streamed ? (juce::uint64) (ssnd + 12 - start - 8) + sampleBytes : formBytes },
-                           { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } });
+        auto seed = w.finish (juce::String (aifc ? "aifc" : "aiff") + (streamed ? "-streamed" : "") + "-seed",
+                              { { form, streamed ? (juce::uint64) (ssnd + 12 - start - 8) + sampleBytes : formBytes },
+                                { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } });
+        seed.streamed = streamed;
+        seed.declared = Seed::Sizes { start, form, ssnd, 0, 0, frames, true };
+        return seed;
     }
 
     /** A FLAC that counts no frames, as streaming encoders leave it, its
@@ -270,30 +285,12 @@ namespace
 
     Verdict readAsTheHostDoes (const juce::File& file, const std::set<float>& sound)
     {
+        const auto reading = SoundFiles::readByHost (file, 256);
         Verdict verdict;
-        auto input = AudioInput::open (file, verdict.message);
-        if (input == nullptr)
-            return verdict;
-        constexpr int blockSize = 256;
-        input->prepareToRead (blockSize);
-        juce::AudioBuffer<float> block (input->numChannels(), blockSize);
-        std::vector<float> samples;
-        while (! input->lengthIsKnown() || input->framesRead() < input->length())
-        {
-            const auto wanted = input->lengthIsKnown() ? (int) juce::jmin ((juce::int64) blockSize, input->length() - input->framesRead()) : blockSize;
-            const auto got = input->read (block, wanted);
-            if (got < 0)
-            {
-                verdict.message = input->problem();
-                return verdict;
-            }
-            if (got == 0)
-                break;
-            for (int c = 0; c < input->numChannels(); ++c)
-                for (int i = 0; i < got; ++i)
-                    verdict.foreignSamples += sound.count (block.getSample (c, i)) == 0 ? 1 : 0;
-        }
-        verdict.played = input->framesRead() > 0;
+        verdict.message = reading.problem;
+        verdict.played = reading.problem.isEmpty() && ! reading.samples.empty();
+        for (const auto sample : reading.samples)
+            verdict.foreignSamples += sound.count (sample) == 0 ? 1 : 0;
         return verdict;
     }
 
@@ -306,6 +303,48 @@ namespace
             if (start + 3 <= (int) seed.bytes.getSize() && std::memcmp (static_cast<const char*> (seed.bytes.getData()) + start, "TAG", 3) == 0)
                 return true;
         return false;
+    }
+
+    /** How many samples past the seed's sound a mutant's own sizes declare
+        sound: where its container's size (or ds64's, behind a placeholder)
+        is real, the file holds it and the sample chunk's size (or ds64's)
+        ends within it past the seed's sound, short of a frame count COMM
+        gives, the sizes agree that those bytes are sound, and the reader
+        plays them as they say. */
+    int samplesTheSizesDeclarePastTheSound (const Seed& seed, const juce::MemoryBlock& bytes)
+    {
+        if (! seed.declared.has_value())
+            return 0;
+        const auto& at = *seed.declared;
+        const auto fileBytes = (juce::int64) bytes.getSize();
+        const auto* b = static_cast<const unsigned char*> (bytes.getData());
+        const auto size32 = [&] (int offset) -> juce::int64
+        {
+            if (offset <= 0 || offset + 4 > fileBytes)
+                return -1;
+            return at.bigEndian ? juce::ByteOrder::bigEndianInt (b + offset) : juce::ByteOrder::littleEndianInt (b + offset);
+        };
+        const auto size64 = [&] (int offset) -> juce::int64
+        {
+            return offset > 0 && offset + 8 <= fileBytes ? (juce::int64) juce::ByteOrder::littleEndianInt64 (b + offset) : -1;
+        };
+        auto container = size32 (at.container);
+        auto samples = size32 (at.samples);
+        if (at.ds64Container > 0 && container == 0xFFFFFFFFll)
+            container = size64 (at.ds64Container);
+        if (at.ds64Samples > 0 && samples == 0xFFFFFFFFll)
+            samples = size64 (at.ds64Samples);
+        if (container <= 0 || samples < 0 || container == 0xFFFFFFFFll || container > fileBytes)
+            return 0;
+        const auto containerEnd = at.containerStart + 8 + container;
+        auto samplesEnd = at.samples + 4 + samples;
+        // A count a streaming writer leaves is none.
+        const auto frames = size32 (at.frames);
+        if (frames >= 0 && frames * 4 < 0x7F000000ll - 4)
+            samplesEnd = std::min (samplesEnd, (juce::int64) seed.soundStart + frames * 4);
+        if (containerEnd > fileBytes || samplesEnd > containerEnd || samplesEnd <= seed.soundEnd)
+            return 0;
+        return (int) ((samplesEnd - seed.soundEnd + 1) / 2);
     }
 
     std::vector<juce::uint64> sizesToTry (juce::uint64 original, int width, juce::uint64 fileBytes, juce::uint64 offset)
@@ -341,8 +380,12 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
         const auto verdict = readAsTheHostDoes (file, sound);
         ++runs;
         played += verdict.played ? 1 : 0;
-        // A flipped byte of the sound changes at most the one sample it is in.
-        EXPECT_LE (verdict.foreignSamples, flippedSoundBytes) << seed.name << " " << mutation;
+        // A flipped byte of the sound changes at most the one sample it is
+        // in; bytes after the sound that the mutant's sizes agree are sound
+        // are played as they say.
+        const auto declared = samplesTheSizesDeclarePastTheSound (seed, bytes);
+        EXPECT_LE (verdict.foreignSamples, flippedSoundBytes == std::numeric_limits<int>::max() ? flippedSoundBytes : flippedSoundBytes + declared)
+            << seed.name << " " << mutation;
         // Whatever is said is said on one line, in printable characters.
         EXPECT_TRUE (verdict.message.containsOnly (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"))
             << seed.name << " " << mutation << ": " << verdict.message;
@@ -363,8 +406,12 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
         }
 
         const auto size = (int) seed.bytes.getSize();
+        // A streamed file cut within the first bytes of the tag after its
+        // sound, fewer than the three of its mark, shows nothing that tells
+        // them from sound: those few bytes may play.
         for (int keep = 0; keep < size; ++keep)
-            judge (seed, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep), 0);
+            judge (seed, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep),
+                   seed.streamed && keep > seed.soundEnd && keep < seed.soundEnd + 3 ? keep - seed.soundEnd : 0);
 
         for (int at = 0; at < size; ++at)
             for (const auto mask : masks)

@@ -275,8 +275,9 @@ namespace
 TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatIsTrue)
 {
     HostTestFolder temp;
-    // What each must give: the frames rendered and their peak, or one line of refusal.
-    struct Case { juce::String name; juce::MemoryBlock bytes; int frames; double peakDb; juce::String reason; };
+    // What each must give: the frames rendered and their peak (or each
+    // sample, where given), or one line of refusal.
+    struct Case { juce::String name; juce::MemoryBlock bytes; int frames; double peakDb; juce::String reason; std::vector<float> samples = {}; };
     std::vector<Case> cases;
     const auto refused = [&cases] (const juce::String& name, const juce::MemoryBlock& bytes, const juce::String& reason)
     {
@@ -296,6 +297,46 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         refused ("empty-then-id3v1.wav", emptyWavThen (tag), "it holds no audio");
         refused ("empty-then-chunk.wav", emptyWavThen (SoundFiles::chunk ("LIST", literal ("INFOISFT\4\0\0\0sox\0"))), "it holds no audio");
         rendered ("streamed-empty-claim.wav", emptyWavThen (halfScaleSine16 (4800)), 4800, -6.02);
+
+        // Streamed sound that starts with printable bytes, a chunk's id and
+        // a size inside the file, or a tag's mark is sound all the same:
+        // only chunks or tags that run whole to the end of the file are not.
+        const std::pair<const char*, juce::MemoryBlock> starts[] = {
+            { "printable", literal ("xq7!") },
+            { "list", literal ("LIST\x10\0\0\0") },
+            { "tag", literal ("TAGA") },
+            { "id3", literal ("ID3\3\0\0\0\x7F\x7F\x7F") },
+        };
+        const auto emptyAiff = SoundFiles::encoded (temp.file ("e"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 480));
+        for (const auto& [startName, start] : starts)
+        {
+            for (const bool bigEndian : { false, true })
+            {
+                auto sound = halfScaleSine16 (4800);
+                if (bigEndian)
+                    for (size_t i = 0; i + 1 < sound.getSize(); i += 2)
+                        std::swap (sound[i], sound[i + 1]);
+                sound.copyFrom (start.getData(), 0, start.getSize());
+                std::vector<float> samples;
+                const auto* b = static_cast<const unsigned char*> (sound.getData());
+                for (size_t i = 0; i < sound.getSize(); i += 2)
+                    samples.push_back ((float) (short) (bigEndian ? b[i] << 8 | b[i + 1] : b[i + 1] << 8 | b[i]) / 32768.0f);
+                const auto peakDb = juce::Decibels::gainToDecibels (AudioMeasure::peak (samples));
+                // The container ends where the data begins, or gives 0 or a placeholder.
+                for (const auto& [containerName, containerBytes] : { std::pair<const char*, juce::int64> { "ending-at-data", -1 },
+                                                                     { "0", 0 }, { "placeholder", 0xFFFFFFFF } })
+                {
+                    auto bytes = bigEndian ? emptyAiffThen (emptyAiff, sound) : emptyWavThen (sound);
+                    if (containerBytes >= 0 && bigEndian)
+                        SoundFiles::putBigEndian32 (bytes, 4, (juce::uint32) containerBytes);
+                    else if (containerBytes >= 0)
+                        SoundFiles::putLittleEndian32 (bytes, 4, (juce::uint32) containerBytes);
+                    cases.push_back ({ juce::String ("streamed-empty-claim-starting-") + startName + "-container-" + containerName
+                                           + (bigEndian ? ".aiff" : ".wav"),
+                                       bytes, 4800, peakDb, {}, samples });
+                }
+            }
+        }
     }
 
     // An AIFF whose SSND size is below its own 8-byte fields, or whose
@@ -521,23 +562,23 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
                  "its COMM chunk counts 801 frames, more than the 800 its SSND chunk holds: the two sizes disagree");
 
         // RF64's 32-bit data size set against ds64's.
-        const auto rf64 = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 800));
-        const auto ds64 = SoundFiles::findChunk (rf64, "ds64") + 8;
-        const auto data = SoundFiles::findChunk (rf64, "data");
+        const auto rf64File = SoundFiles::encoded (temp.file ("r"), SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 48000, SoundFiles::tone (1, 800));
+        const auto ds64 = SoundFiles::findChunk (rf64File, "ds64") + 8;
+        const auto data = SoundFiles::findChunk (rf64File, "data");
         for (const juce::uint64 inDs64 : { 2400ull, 800ull, 1ull << 40 })
         {
-            auto bytes = rf64;
+            auto bytes = rf64File;
             SoundFiles::putLittleEndian32 (bytes, data + 4, 1600);
             SoundFiles::putLittleEndian64 (bytes, ds64 + 8, inDs64);
             refused ("rf64-data-1600-ds64-" + juce::String (inDs64) + ".wav", withAfter (bytes, SoundFiles::chunk ("LIST", zeros (800)), false),
                      "its data chunk gives a size of 1600 bytes and its ds64 chunk one of " + juce::String (inDs64) + ": the two sizes disagree");
         }
         {
-            auto topBit = rf64;
+            auto topBit = rf64File;
             SoundFiles::putLittleEndian64 (topBit, ds64 + 8, (1ull << 63) + 1600);
             refused ("rf64-ds64-top-bit.wav", topBit,
                      "the file ends early: its header declares 9223372036854777408 bytes of sample data, more than the 1600 the file holds");
-            auto bw64 = rf64;
+            auto bw64 = rf64File;
             bw64.copyFrom ("BW64", 0, 4);
             std::memcpy (static_cast<char*> (bw64.getData()) + ds64 - 8, "JUNK", 4);
             refused ("bw64-no-ds64.wav", bw64, "(it is a BW64 file, and no ds64 chunk gives the size of its data)");
@@ -628,6 +669,7 @@ TEST (HostProgramInput, CraftedHeadersAreReadForWhatTheyHoldOrRefusedSayingWhatI
         const auto samples = HostTestFolder::readWav (out).channels.at (0);
         EXPECT_EQ ((int) samples.size(), c.frames) << c.name;
         EXPECT_NEAR (juce::Decibels::gainToDecibels (AudioMeasure::peak (samples)), c.peakDb, 0.05) << c.name;
+        EXPECT_TRUE (c.samples.empty() || samples == c.samples) << c.name;
         ASSERT_TRUE (out.deleteFile());
     }
 }

@@ -17,13 +17,6 @@ namespace
         return std::system ("command -v sox > /dev/null 2>&1") == 0;
     }
 
-    /** Runs a shell command line in `folder`. */
-    bool shell (const juce::File& folder, const juce::String& commandLine)
-    {
-        const auto command = "cd '" + folder.getFullPathName() + "' && " + commandLine + " 2> /dev/null";
-        return std::system (command.toRawUTF8()) == 0;
-    }
-
     /** The rendered output, interleaved, as a reader of WAV files sees it. */
     std::vector<float> renderedFrames (const juce::File& output)
     {
@@ -43,7 +36,7 @@ TEST (HostProgramInput, WhatSoxWritesToAPipeRendersEveryFrame)
     if (! soxIsInstalled())
         GTEST_SKIP() << "sox is not installed";
     HostTestFolder temp;
-    ASSERT_TRUE (shell (temp.folder(), "sox -n -r 48000 -c 2 -b 16 a.wav synth 3 sine 220"));
+    ASSERT_TRUE (temp.shell ("sox -n -r 48000 -c 2 -b 16 a.wav synth 3 sine 220"));
     const auto source = SoundFiles::decode (temp.file ("a.wav"));
     ASSERT_EQ (source.size(), 2u * 144000u);
 
@@ -52,7 +45,7 @@ TEST (HostProgramInput, WhatSoxWritesToAPipeRendersEveryFrame)
     for (const auto* type : { "flac", "aiff", "aifc", "wav" })
     {
         const auto name = juce::String ("s.") + type;
-        ASSERT_TRUE (shell (temp.folder(), juce::String ("sox a.wav -t raw - | sox -t raw -r 48000 -c 2 -b 16 -e signed - -t ")
+        ASSERT_TRUE (temp.shell (juce::String ("sox a.wav -t raw - | sox -t raw -r 48000 -c 2 -b 16 -e signed - -t ")
                                                + type + " - | cat > " + name)) << type;
         const auto output = temp.file ("out.wav");
         const auto outcome = HostRun::run ({ "render", temp.file (name).getFullPathName(), output.getFullPathName(), "--bypass" });

@@ -1,6 +1,8 @@
 #include "HostTestFolder.h"
 #include "support/UniqueTempFolder.h"
 
+#include <cstdlib>
+
 HostTestFolder::HostTestFolder()
     : root (createUniqueTempFolder ("corvanthil-host-test"))
 {
@@ -9,6 +11,12 @@ HostTestFolder::HostTestFolder()
 HostTestFolder::~HostTestFolder()
 {
     root.deleteRecursively();
+}
+
+bool HostTestFolder::shell (const juce::String& commandLine) const
+{
+    const auto command = "cd '" + root.getFullPathName() + "' && { " + commandLine + "; } 2> /dev/null";
+    return std::system (command.toRawUTF8()) == 0;
 }
 
 juce::StringArray HostTestFolder::listing() const

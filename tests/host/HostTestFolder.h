@@ -15,6 +15,10 @@ public:
     const juce::File& folder() const noexcept { return root; }
     juce::File file (const juce::String& name) const { return root.getChildFile (name); }
 
+    /** Runs a shell command line in the folder (what it says on its
+        error output is dropped); true when it succeeds. */
+    bool shell (const juce::String& commandLine) const;
+
     /** Names of everything in the folder, sorted. */
     juce::StringArray listing() const;
 

@@ -1,5 +1,7 @@
 #include "SoundFiles.h"
 
+#include "AudioInput.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -241,5 +243,31 @@ namespace SoundFiles
     juce::uint64 littleEndian64At (const juce::MemoryBlock& bytes, int offset)
     {
         return (juce::uint64) juce::ByteOrder::littleEndianInt64 (static_cast<const char*> (bytes.getData()) + offset);
+    }
+
+    HostReading readByHost (const juce::File& file, int blockSize)
+    {
+        HostReading reading;
+        auto input = AudioInput::open (file, reading.problem);
+        if (input == nullptr)
+            return reading;
+        reading.channels = input->numChannels();
+        input->prepareToRead (blockSize);
+        juce::AudioBuffer<float> block (input->numChannels(), blockSize);
+        for (;;)
+        {
+            const auto wanted = input->lengthIsKnown() ? (int) juce::jmin ((juce::int64) blockSize, input->length() - input->framesRead()) : blockSize;
+            const auto got = wanted > 0 ? input->read (block, wanted) : 0;
+            if (got < 0)
+            {
+                reading.problem = input->problem();
+                return reading;
+            }
+            if (got == 0)
+                return reading;
+            for (int i = 0; i < got; ++i)
+                for (int c = 0; c < input->numChannels(); ++c)
+                    reading.samples.push_back (block.getSample (c, i));
+        }
     }
 }

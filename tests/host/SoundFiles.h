@@ -30,6 +30,17 @@ namespace SoundFiles
     /** The 16-bit frames as the decoder gives them. */
     std::vector<float> asFloat (const std::vector<short>& frames);
 
+    /** What the host's reader delivers of a file, interleaved: every frame
+        up to the end, or up to where it stopped and why. */
+    struct HostReading
+    {
+        std::vector<float> samples;
+        /** Why it refused the file or stopped reading it; empty when it read to the end. */
+        juce::String problem;
+        int channels = 0;
+    };
+    HostReading readByHost (const juce::File& file, int blockSize = 4096);
+
     juce::MemoryBlock bytesOf (const juce::File& file);
     juce::File writeBytes (const juce::File& file, const juce::MemoryBlock& bytes);
 
