@@ -215,7 +215,7 @@ earlier_install() {
     case "${owner[0]}" in
       self) sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1 ;;
       other)
-        echo "install.sh: left the earlier install's copies in $home to its owner: as $(id -nu -- "${owner[1]}" 2>/dev/null || echo "user ${owner[1]}"), run: sh $root/packaging/earlier-install.sh home $home" ;;
+        echo "install.sh: left the earlier install's copies in $home to its owner: as $(id -nu -- "${owner[1]}" 2>/dev/null || echo "user ${owner[1]}"), run: sh $(printf '%q' "$root/packaging/earlier-install.sh") home $(printf '%q' "$home")" ;;
       *) as_owner "${owner[@]}" sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1 ;;
     esac
   fi

@@ -14,9 +14,13 @@
 # Cases: a forged "folder" line over a planted link, a name with a line break,
 # a race on the set-aside name, hard links, ~/.vst3 and ~/.lv2 leading to the
 # package's folders, a link at the manifest's folder, the home spelt another
-# way with CR LF lines, a manifest of another home, planted lines; below /opt:
-# folders writable by all or a user's, and on a reinstall a manifest that
-# cannot be read or removed, or that lists the package's own files.
+# way with CR LF lines, a manifest of another home, planted lines; install.sh
+# in a terminal for another user's home and for sudo's caller, a home part that
+# stops itself; root's ~/.vst3 through a user's link in a sticky folder; a
+# folder that leads elsewhere than recorded; escape sequences and \x01 in
+# names; /opt and /usr/lib/vst3 as links in dpkg's root; below /opt: folders
+# writable by all or a user's, and on a reinstall a manifest that cannot be
+# read or removed, or that lists the package's own files.
 # usage: earlier-install-attacks.sh SOURCE_DIR PACKAGE
 set -euo pipefail
 source_dir="$1" package="$(realpath -- "$2")"
@@ -296,7 +300,11 @@ check_terminal() {
   fi
 }
 # The home part stops itself (SIGSTOP in the probe): install.sh ends anyway.
-lay_stopped() { earlier_home "$home"; touch "$work/probe-stop"; }
+lay_stopped() {
+  earlier_home "$home"
+  touch "$work/probe-stop" "$work/probe-stopped"
+  chmod 666 "$work/probe-stopped"
+}
 check_stopped() {
   grep -qF "install.sh: the home part was still running after 5 seconds; it was stopped" "$work/out" \
     || fail "the stopped home part was not named"
@@ -333,6 +341,23 @@ lay_sticky_link_recorded() {
 check_sticky_link_recorded() {
   grep -qF "the link $work/sticky/plug-$row on its way belongs to nobody" "$work/out" \
     || fail "the user's link on the way was not named"
+}
+
+# ~/.lv2 now leads to another folder of the user's, where the bundle's folder
+# is empty: the manifest recorded where the folders led, and that is not here.
+lay_moved_folder() {
+  earlier_home "$home"
+  while IFS= read -r -d '' folder; do
+    printf 'folder %s %s\n' "$(printf '%s' "$folder" | sha256sum | cut -d' ' -f1)" "$folder"
+  done < <(find "$home/.lv2" -type d -print0) >> "$manifest"
+  mv "$home/.lv2" "$home/lv2-elsewhere"
+  rm "$home/lv2-elsewhere/Pavlore Corvanthil.lv2/manifest.ttl"
+  ln -s "$home/lv2-elsewhere" "$home/.lv2"
+}
+check_moved_folder() {
+  [ -d "$home/lv2-elsewhere/Pavlore Corvanthil.lv2" ] || fail "a folder that leads elsewhere than recorded was removed"
+  grep -qF "kept $home/.lv2/Pavlore Corvanthil.lv2 (it leads elsewhere than at the earlier install)" "$work/out" \
+    || fail "the folder was not named as kept"
 }
 
 # ---- control characters in what the manifest names ------------------------------
@@ -382,9 +407,9 @@ while IFS='|' read -r case who spelling terminal; do
     relative) given="$row-$case-home" ;;
   esac
   sudo_user=(); [ "$who" != nobody ] || sudo_user=(SUDO_USER=nobody)
-  command=(env -u SUDO_USER PATH="$work/stubs:$PATH" "${sudo_user[@]}" DPKG_ROOT="$root" CORVANTHIL_PACKAGE="$package"
-    CORVANTHIL_HOME="$given" CORVANTHIL_SHARED_ROOT="$work/no-shared" CORVANTHIL_HOME_PART_TIMEOUT=5
-    bash "$work/src/scripts/install.sh")
+  limit=(); [ "$case" != stopped ] || limit=(CORVANTHIL_HOME_PART_TIMEOUT=5)
+  command=(env -u SUDO_USER PATH="$work/stubs:$PATH" "${sudo_user[@]}" "${limit[@]}" DPKG_ROOT="$root" CORVANTHIL_PACKAGE="$package"
+    CORVANTHIL_HOME="$given" CORVANTHIL_SHARED_ROOT="$work/no-shared" bash "$work/src/scripts/install.sh")
   [ -z "$terminal" ] || command=(script -qec "$(printf '%q ' "${command[@]}")" /dev/null)
   status=0
   (cd "$work" && timeout 300 "${command[@]}") > "$work/out" 2>&1 < /dev/null || status=$?
@@ -420,6 +445,7 @@ terminal|nobody||yes
 stopped|nobody|
 sticky-link-tree|root|
 sticky-link-recorded|root|
+moved-folder|nobody|
 escape-in-folder|root|
 escape-in-folder|nobody|
 control-in-file|nobody|
