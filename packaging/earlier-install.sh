@@ -549,7 +549,7 @@ my @database = ($ENV{DPKG_ADMINDIR} // '') ne '' ? ("--admindir=$ENV{DPKG_ADMIND
              : $dpkg_root ne '' ? ("--root=$given_root") : ();
 sub recorded_path {
   my ($path) = @_;
-  for my $root (grep { $_ ne '' && $_ ne '/' } $dpkg_root, lexical($given_root, 1) // '') {
+  for my $root (grep { $_ ne '' && $_ ne '/' } $dpkg_root, lexical($given_root, 0) // '') {
     return $path eq $root ? '/' : substr($path, length $root) if index("$path/", "$root/") == 0;
   }
   return $path;
