@@ -27,8 +27,12 @@
 # earlier install's own targets (a bundle, a preset set, a program, the menu
 # entry, the icon, the manual, Ardour's cache file for the VST3), reached
 # without a link but a user's ~/.vst3 or ~/.lv2 itself (users keep those on
-# other disks). A file that belongs to a package, as dpkg's database says for
-# the path a link leads to, is never touched.
+# other disks). Every link on the way from there must be root's or the user's,
+# in a folder no one else may write to; as root, a manifest that recorded no
+# places (the oldest) is not followed through such a link at all. A file or
+# folder of a package is never touched: this package's are known by device
+# and inode, whatever path leads there; others' by asking dpkg with the path
+# both as reached and with links resolved.
 #
 # A file goes while it is what the earlier install wrote: a plain file with
 # the SHA-256 the manifest recorded, in a folder that leads where it led then.
@@ -38,9 +42,10 @@
 # NAME.earlier-install, where no host, shell or menu takes it for the
 # product's, and named; the new name is made without ever following a link.
 # Files of the user's in a bundle recorded file by file stay where they are and
-# are named. A name holding a line break or another control character is never
-# acted on; it is named with that character as \xNN. A folder goes only when
-# it is empty.
+# are named. A name holding a line break or another control character, or a
+# manifest line naming one, is never acted on; everything said is printable,
+# with such characters as \xNN. A folder goes only when it is empty and leads
+# where the manifest recorded.
 #
 # The manifest goes once all it lists has gone or is named as kept: an earlier
 # checkout's `install.sh --uninstall` reads it, and the package now owns files
@@ -81,15 +86,26 @@ if ($action eq 'home' || $action eq 'shared') {
 } elsif ($action eq 'abort-upgrade') {
   exit 0;
 } else {
-  print STDERR "earlier-install.sh: unknown action '$action'\n";
+  print STDERR "earlier-install.sh: unknown action '" . shown($action) . "'\n";
   exit 2;
 }
 if (!defined $given || $given eq '') { print STDERR "earlier-install.sh: no folder given\n"; exit 2; }
 if ($given =~ /[\x00-\x1f\x7f]/) { print STDERR "earlier-install.sh: the folder's name holds a control character\n"; exit 2; }
 
-sub say_ { print "earlier install: $_[0]\n"; }
-# shown NAME: a name as one printable line.
-sub shown { my ($s) = @_; $s =~ s/([\x00-\x1f\x7f])/sprintf('\\x%02x', ord $1)/ge; return $s; }
+# shown TEXT: TEXT as one printable line. Control characters (C0, DEL, and
+# C1 whether coded in UTF-8 or as single bytes) and bytes that are not UTF-8
+# become \xNN, so that no name or link target can steer a terminal.
+sub shown {
+  my ($s) = @_;
+  $s =~ s{([\xc2-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}|[\xf0-\xf4][\x80-\xbf]{3}|[\x00-\x1f\x7f-\xff])}{
+    my $c = $1;
+    length($c) > 1 && $c !~ /^\xc2[\x80-\x9f]/ ? $c : join '', map { sprintf '\\x%02x', ord } split //, $c;
+  }ge;
+  return $s;
+}
+# Everything said goes through shown: paths come from manifests, listings and
+# link targets that others may have named.
+sub say_ { print "earlier install: " . shown($_[0]) . "\n"; }
 
 # lexical PATH: absolute, without "." steps or doubled slashes, ".." taken
 # back (links are kept), as the earlier install recorded its paths; undef for
@@ -166,8 +182,15 @@ sub others_may_write {
   return undef;
 }
 
-my $refusal;
-sub refuse { my ($what, $why) = @_; $refusal //= "$what: $why"; return undef; }
+# The first refusal, and what it calls for: 'rights' (who may write where),
+# 'dpkg' (dpkg could not be asked).
+my ($refusal, $refusal_kind);
+sub refuse {
+  my ($what, $why, $kind_of) = @_;
+  $refusal_kind //= $kind_of // 'rights';
+  $refusal //= "$what: $why";
+  return undef;
+}
 
 # ---- folders, entered one step at a time -----------------------------------------------
 # Each folder is entered by its name in the folder above, and is known to be
@@ -177,7 +200,6 @@ sub refuse { my ($what, $why) = @_; $refusal //= "$what: $why"; return undef; }
 # {stop => why} where the way ends (missing, a link, not a folder).
 my %node;
 my $node_count = 0;
-my %leads_to; # folder lines: rel => { hash => 1 }
 
 sub check_ancestors {
   my ($phys, $show) = @_;
@@ -194,19 +216,57 @@ sub check_ancestors {
   return 1;
 }
 
+# way_of FOLDER NAME SHOW: where the link NAME in FOLDER (a path with links
+# resolved) leads, followed one step at a time as the system does. Every link
+# on the way, not only the first, must be root's or this user's and sit in a
+# folder no one else may write to (a sticky /tmp is no such folder: anyone may
+# put a link there). '' where the way ends at nothing; undef when refused.
+my %leads_to; # folder lines: rel => { hash => 1 }
+sub way_of {
+  my ($folder, $name, $show) = @_;
+  my @steps = ($name);
+  my $at = $folder eq '/' ? '' : $folder;
+  my $links = 0;
+  while (@steps) {
+    my $step = shift @steps;
+    next if $step eq '' || $step eq '.';
+    if ($step eq '..') { $at =~ s{/[^/]*\z}{}; next; }
+    my $path = "$at/$step";
+    my @l = lstat $path or return '';
+    if (!S_ISLNK($l[2])) { $at = $path; next; }
+    return refuse($show, "more than 40 links lead on from it") if ++$links > 40;
+    return refuse($show, "the link $path on its way belongs to " . owner_name($l[4])) if $l[4] != 0 && $l[4] != $me;
+    my $holder = $at eq '' ? '/' : $at;
+    my @f = stat $holder or return refuse($show, "cannot look at $holder, which holds the link $path on its way");
+    my $why = others_may_write(@f);
+    return refuse($show, "the link $path on its way sits in $holder, and $why") if $why;
+    my $to = readlink $path;
+    return refuse($show, "cannot read the link $path on its way: $!") unless defined $to;
+    $at = '' if $to =~ m{^/};
+    unshift @steps, split m{/}, $to;
+  }
+  return $at eq '' ? '/' : $at;
+}
+
 sub enter {
   my ($parent, $name, $rel) = @_;
   my $show = full($rel);
   chdir $parent->{dh} or return refuse($show, "cannot go back into its folder: $!");
   my @l = lstat $name;
   return { stop => 'missing' } unless @l;
-  my $through_link = 0;
+  my $through_link;
   if (S_ISLNK($l[2])) {
     return { stop => 'a link the earlier install did not make is on its way' }
       unless $kind eq 'home' && ($rel eq '.vst3' || $rel eq '.lv2');
-    @l = stat $name;
+    # The oldest manifests recorded no places: root cannot tell where such a
+    # link led at the earlier install, and a user may have turned it since.
+    return { stop => "$show is a link, and a manifest that recorded no places is not followed through one as root" }
+      if $me == 0 && !%leads_to;
+    $through_link = way_of($parent->{phys}, $name, $show);
+    return undef unless defined $through_link;
+    @l = $through_link eq '' ? () : stat $through_link;
     return { stop => 'missing' } unless @l;
-    $through_link = 1;
+    chdir $parent->{dh} or return refuse($show, "cannot go back into its folder: $!");
   }
   return { stop => 'not a folder' } unless S_ISDIR($l[2]);
   return refuse($base, "more folders below it than the earlier install made") if ++$node_count > 400;
@@ -216,8 +276,8 @@ sub enter {
   return refuse($show, "it changed while it was looked at") unless @s && $s[0] == $l[0] && $s[1] == $l[1];
   my $why = others_may_write(@s);
   return refuse($show, $why) if $why;
-  my $phys = getcwd() // return refuse($show, "cannot tell where it leads");
-  return undef if $through_link && !check_ancestors($phys, $show);
+  my $phys = $through_link // getcwd() // return refuse($show, "cannot tell where it leads");
+  return undef if defined $through_link && !check_ancestors($phys, $show);
   return { dh => $dh, dev => $s[0], ino => $s[1], phys => $phys, show => $show };
 }
 
@@ -315,8 +375,16 @@ sub give_up {
   # A folder others may write to is no news where there is no manifest.
   exit 0 unless lstat $manifest;
   say_("left everything below $base as it was, the manifest $manifest too: $refusal");
-  say_("the earlier copies go once only " . ($me == 0 ? 'root' : "root and $my_name")
-    . " can write to the manifest and the folders above them; then install again");
+  my @home = $kind eq 'home' ? stat $base : ();
+  if ($refusal_kind eq 'dpkg') {
+    say_("nothing goes while dpkg cannot say which files are a package's; run it again where dpkg-query works");
+  } elsif ($me == 0 && @home && $home[4] != 0) {
+    my $owner = owner_name($home[4]);
+    say_("that home is ${owner}'s: $owner takes the earlier copies away by running this as $owner, not as root");
+  } else {
+    say_("the earlier copies go once only " . ($me == 0 ? 'root' : "root and $my_name")
+      . " can write to the manifest and the folders above them; then install again");
+  }
   exit 0;
 }
 give_up() if $refusal;
@@ -337,6 +405,10 @@ for my $line (@lines) {
   my ($what, $hash, $path);
   if ($line =~ /^(file|folder) ([0-9a-f]{64}) (.+)$/) { ($what, $hash, $path) = ($1, $2, $3); }
   elsif ($line =~ /^(dir|cache|tree) (.+)$/) { ($what, $path) = ($1, $2); }
+  if (defined $path && $path =~ /[\x00-\x1f\x7f]/) {
+    say_("ignored line $number of $manifest: the path it names holds a control character");
+    next;
+  }
   my $rel;
   if (defined $what && defined(my $clean = lexical($path, 0))) {
     if ($clean eq $base) { $rel = ''; }
@@ -466,63 +538,100 @@ for my $rel (@dir_rels) {
 give_up() if $refusal;
 
 # ---- dpkg's files ------------------------------------------------------------------------
-# Asked once for every path about to change, as the path leads with links
-# resolved; below $DPKG_ROOT dpkg records paths without that prefix.
-my $dpkg_root = ($ENV{DPKG_ROOT} // '') ne '' ? realpath($ENV{DPKG_ROOT}) // $ENV{DPKG_ROOT} : '';
+# dpkg records a path as the package names it, and matches no other spelling:
+# where a folder on the way is a link (/opt -> /srv/opt), neither the path as
+# reached nor as resolved need be the recorded one. This package's own files
+# are therefore known by device and inode; other packages' by asking dpkg
+# with both paths. Below $DPKG_ROOT dpkg records paths without that prefix.
+my $given_root = $ENV{DPKG_ROOT} // '';
+my $dpkg_root = $given_root ne '' ? realpath($given_root) // $given_root : '';
 my @database = ($ENV{DPKG_ADMINDIR} // '') ne '' ? ("--admindir=$ENV{DPKG_ADMINDIR}")
-             : $dpkg_root ne '' ? ("--root=$ENV{DPKG_ROOT}") : ();
+             : $dpkg_root ne '' ? ("--root=$given_root") : ();
 sub recorded_path {
-  my ($phys) = @_;
-  return $phys if $dpkg_root eq '' || $dpkg_root eq '/';
-  return $phys eq $dpkg_root ? '/' : substr($phys, length $dpkg_root) if index("$phys/", "$dpkg_root/") == 0;
-  return $phys;
+  my ($path) = @_;
+  for my $root (grep { $_ ne '' && $_ ne '/' } $dpkg_root, lexical($given_root, 0) // '') {
+    return $path eq $root ? '/' : substr($path, length $root) if index("$path/", "$root/") == 0;
+  }
+  return $path;
 }
-my %ask; # recorded path => [items]
+# dpkg_query ARGS...: the lines dpkg-query prints, or undef when it could not
+# be asked (exit 1 only says some path or package is unknown to it).
+sub dpkg_query {
+  my $pid = open(my $out, '-|');
+  return undef unless defined $pid;
+  if (!$pid) { open(STDERR, '>', '/dev/null'); exec 'dpkg-query', @database, @_ or POSIX::_exit(127); }
+  my @out = <$out>;
+  close $out;
+  return undef if $? >> 8 > 1 || $? & 127;
+  chomp @out;
+  return \@out;
+}
+my %ours; # "dev:ino" of every file and folder this package lists
+if (@folders || grep { $_->{do} ne 'keep' } @files) {
+  my $listed = dpkg_query('-L', 'pavlore-corvanthil');
+  refuse($base, "dpkg could not be asked which files are a package's", 'dpkg') unless $listed;
+  for my $path (grep { m{^/} } @{$listed // []}) {
+    my @s = stat "$dpkg_root$path" or next;
+    $ours{"$s[0]:$s[1]"} = 1;
+  }
+}
+sub is_ours { my ($dev, $ino) = @_; return $ours{"$dev:$ino"}; }
+my %ask; # recorded path => 1
+# paths_of REL NODE: REL as reached and as resolved, as dpkg would record them.
+sub paths_of {
+  my ($rel, $phys) = @_;
+  my %both = map { recorded_path($_) => 1 } full($rel), $phys;
+  $ask{$_} = 1 for keys %both;
+  return keys %both;
+}
 for my $f (grep { $_->{do} ne 'keep' } @files) {
-  $f->{asked} = [recorded_path("$f->{node}{phys}/$f->{name}")];
+  $f->{asked} = [paths_of($f->{rel}, "$f->{node}{phys}/$f->{name}")];
+  $f->{ours} = is_ours($f->{dev}, $f->{ino});
   my ($up) = parent_of($f->{rel});
   my $root = tree_root_of($f->{rel});
   # Inside a bundle or preset set that is a package's, nothing is ours.
   while (defined $root && $tree_dirs{$up} && $node{$up} && !$node{$up}{stop}) {
-    push @{$f->{asked}}, recorded_path($node{$up}{phys});
+    push @{$f->{asked}}, paths_of($up, $node{$up}{phys});
+    $f->{ours} ||= is_ours($node{$up}{dev}, $node{$up}{ino});
     last if $up eq $root;
     ($up) = parent_of($up);
   }
-  push @{$ask{$_}}, $f for @{$f->{asked}};
 }
-for my $d (@folders) { $d->{asked} = [recorded_path($d->{node}{phys})]; push @{$ask{$d->{asked}[0]}}, $d; }
+for my $d (@folders) {
+  $d->{asked} = [paths_of($d->{rel}, $d->{node}{phys})];
+  $d->{ours} = is_ours($d->{node}{dev}, $d->{node}{ino});
+}
 my %owner;
-if (%ask) {
+if (%ask && !$refusal) {
   # dpkg-query takes *, ?, [ and \ as a pattern; escaped, they match themselves.
-  my @paths = sort keys %ask;
-  my @args = map { (my $p = $_) =~ s/([*?\[\\])/\\$1/g; $p } @paths;
-  my @query = ('dpkg-query', @database, '-S');
-  my $ok = 1;
+  my @args = map { (my $p = $_) =~ s/([*?\[\\])/\\$1/g; $p } sort keys %ask;
   while (my @chunk = splice @args, 0, 200) {
-    my $pid = open(my $out, '-|');
-    if (!defined $pid) { $ok = 0; last; }
-    if (!$pid) { open(STDERR, '>', '/dev/null'); exec @query, @chunk or POSIX::_exit(127); }
-    while (my $line = <$out>) {
-      chomp $line;
-      next unless $line =~ /^(.+?): (\/.*)$/;
-      $owner{$2} = $1 if $ask{$2};
-    }
-    close $out;
-    $ok = 0 if $? >> 8 > 1 || $? & 127;
+    my $said = dpkg_query('-S', @chunk);
+    if (!$said) { refuse($base, "dpkg could not be asked which files are a package's", 'dpkg'); last; }
+    for my $line (@$said) { $owner{$2} = $1 if $line =~ /^(.+?): (\/.*)$/ && $ask{$2}; }
   }
-  refuse($base, "dpkg could not be asked which files are a package's") unless $ok;
 }
 give_up() if $refusal;
 for my $f (grep { $_->{asked} } @files) {
   my ($owned) = grep { $owner{$_} } @{$f->{asked}};
   @$f{qw(do why)} = ('keep', "a file of the package $owner{$owned}") if $owned;
+  @$f{qw(do why)} = ('keep', 'a file of the package pavlore-corvanthil') if $f->{ours};
 }
-@folders = grep { !$owner{$_->{asked}[0]} } @folders;
+@folders = grep { !$_->{ours} && !grep { $owner{$_} } @{$_->{asked}} } @folders;
 
 # ---- acting -----------------------------------------------------------------------------
 my ($removed_files, $removed_folders, $failed) = (0, 0, 0);
 my (%named, %set_aside);
-sub kept { my ($rel, $why) = @_; $named{$rel} = 1; say_("kept " . shown(full($rel)) . " ($why)"); }
+# really REL: where REL really is, when a link on the way leads elsewhere
+# than its path as reached.
+sub really {
+  my ($rel) = @_;
+  my ($up, $name) = parent_of($rel);
+  my $n = $node{$up};
+  return '' unless $n && !$n->{stop} && $n->{phys} ne full($up);
+  return "; it is at " . ($n->{phys} eq '/' ? '' : $n->{phys}) . "/$name";
+}
+sub kept { my ($rel, $why) = @_; $named{$rel} = 1; say_("kept " . full($rel) . " ($why)" . really($rel)); }
 
 # still_there ITEM: back in its folder, the entry is the one looked at.
 sub still_there {
@@ -559,7 +668,7 @@ for my $f (@files) {
   if (!still_there($f)) { kept($f->{rel}, 'it changed while it was looked at'); next; }
   if ($f->{do} eq 'remove') {
     if (unlink $f->{name}) { $removed_files++; }
-    else { say_("could not remove " . shown(full($f->{rel})) . ": $!"); $failed++; }
+    else { say_("could not remove " . full($f->{rel}) . ": $!" . really($f->{rel})); $failed++; }
   } else {
     my ($aside, $error) = set_aside($f->{name});
     my ($up) = parent_of($f->{rel});
@@ -568,7 +677,7 @@ for my $f (@files) {
       $named{$f->{rel}} = 1;
       $set_aside{tree_root_of($f->{rel}) // $f->{rel}} = 1;
     }
-    else { say_("could not rename " . shown(full($f->{rel})) . ": $error"); $failed++; }
+    else { say_("could not rename " . full($f->{rel}) . ": $error" . really($f->{rel})); $failed++; }
   }
 }
 
@@ -596,6 +705,13 @@ for my $d (@folders) {
   chdir $p->{dh} or next;
   my @l = lstat $d->{name};
   next unless @l && $l[0] == $d->{node}{dev} && $l[1] == $d->{node}{ino};
+  # Where the folder, or the one holding it, leads elsewhere than the
+  # manifest recorded, it is someone else's folder that happens to be there.
+  my ($up) = parent_of($d->{rel});
+  if (!leads_as_recorded($d->{node}, $d->{rel}) || !leads_as_recorded($p, $up)) {
+    kept($d->{rel}, 'it leads elsewhere than at the earlier install');
+    next;
+  }
   if (rmdir $d->{name}) { $removed_folders++; next; }
   next unless $tree_dirs{$d->{rel}};
   rewinddir $d->{node}{dh};
@@ -609,7 +725,7 @@ for my $rel (sort keys %targets) {
   my ($up, $name) = parent_of($rel);
   my $n = $node{$up};
   next unless $n && !$n->{stop} && chdir $n->{dh};
-  say_("removed " . shown(full($rel))) unless $set_aside{$rel} || lstat $name;
+  say_("removed " . full($rel) . really($rel)) unless $set_aside{$rel} || lstat $name;
 }
 if ($manifest_gone) {
   say_("removed $removed_files files and $removed_folders folders below $base, and the manifest $manifest");

@@ -8,6 +8,8 @@
 #                            (default: $HOME, or sudo's caller's home)
 #   CORVANTHIL_SHARED_ROOT   the folder holding Zorvan/ (default: /opt)
 #   CORVANTHIL_LOCK_TIMEOUT  seconds to wait for apt's lock (default: 300)
+#   CORVANTHIL_HOME_PART_TIMEOUT  seconds the home part may take when it runs
+#                            as sudo's caller (default: 300)
 #   DPKG_ROOT                the root whose dpkg database says which files are
 #                            a package's (default: the machine's)
 set -euo pipefail
@@ -77,6 +79,7 @@ if [ -z "$home" ]; then
 fi
 shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
 lock_timeout="${CORVANTHIL_LOCK_TIMEOUT:-300}"
+home_part_limit="${CORVANTHIL_HOME_PART_TIMEOUT:-300}"
 
 # lock_holder FILE: "process PID (NAME)" for whoever holds a lock on FILE, as
 # /proc/locks shows it (apt and dpkg lock with fcntl; readable by anyone). A
@@ -129,24 +132,76 @@ package_state() {
   dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null || echo not-installed
 }
 
-# home_owner_cmd: the command prefix that runs the home part with the rights
-# of the home's owner and no more: as root through sudo, the files there are
-# the user's, and root must not act on what a user can change under it. A home
-# of root's (root's own, or one root keeps for sudo's caller) is acted on as
-# sudo's caller when there is one, else as root. Empty when nothing changes.
-home_owner_cmd() {
-  local uid gid user
-  [ "$(id -u)" -eq 0 ] || return 0
-  uid="$(stat -L -c %u -- "$home" 2>/dev/null)" || return 0
-  if [ "$uid" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then uid="$(id -u -- "$SUDO_USER" 2>/dev/null)" || uid=0; fi
-  [ "$uid" -ne 0 ] || return 0
-  if user="$(getent passwd "$uid")"; then
-    gid="$(cut -d: -f4 <<< "$user")"
-    echo "setpriv --reuid=$uid --regid=$gid --init-groups --"
-  else
-    gid="$(stat -L -c %g -- "$home")"
-    echo "setpriv --reuid=$uid --regid=$gid --clear-groups --"
+# home_owner: how the home part runs, as root, on $home: "self" (as whoever
+# runs this: root's own home, or not root), "UID GID" (as sudo's caller, for
+# that user's home or a home of root's kept for them: root must not act on
+# what a user can change under it), or "other UID" (another user's home: that
+# user's process would be one root waits on and reads from, so it is not run).
+home_owner() {
+  local uid caller=""
+  [ "$(id -u)" -eq 0 ] || { echo self; return; }
+  uid="$(stat -L -c %u -- "$home")"
+  [ -z "${SUDO_USER:-}" ] || caller="$(id -u -- "$SUDO_USER" 2>/dev/null)" || caller=""
+  if [ "$uid" -eq 0 ] && [ -n "$caller" ]; then uid="$caller"; fi
+  if [ "$uid" -eq 0 ]; then echo self
+  elif [ "$uid" = "$caller" ]; then echo "$uid $(id -g -- "$SUDO_USER")"
+  else echo "other $uid"
   fi
+}
+
+# as_owner UID GID CMD...: runs CMD as that user in a session of its own with
+# no terminal, reading only the script on its standard input; what it says
+# comes through a pipe and is shown printable. The user can trace, stop or
+# fork that process: after $home_part_limit seconds it is killed and what its
+# children still hold open is no longer read.
+as_owner() {
+  local uid="$1" gid="$2"; shift 2
+  perl -e '
+    use POSIX ();
+    my ($limit, @cmd) = @ARGV;
+    pipe(my $from, my $to) or die "install.sh: no pipe: $!\n";
+    my $pid = fork // die "install.sh: cannot start the home part: $!\n";
+    if (!$pid) {
+      close $from;
+      open(STDOUT, ">&", $to) and open(STDERR, ">&", $to) or POSIX::_exit(127);
+      exec @cmd or POSIX::_exit(127);
+    }
+    close $to;
+    my $end = time + $limit;
+    my ($status, $text, $open) = (undef, "", 1);
+    my $bits = ""; vec($bits, fileno $from, 1) = 1;
+    while (1) {
+      # Once it has ended, what a child of its may still write gets 2 seconds.
+      if (!defined $status && waitpid($pid, POSIX::WNOHANG()) == $pid) { $status = $?; $end = time + 2 if $end > time + 2; }
+      last if defined $status && !$open;
+      my $left = $end - time;
+      last if $left <= 0;
+      if (!$open) { select(undef, undef, undef, 0.1); next; }
+      next unless select(my $r = $bits, undef, undef, $left < 1 ? $left : 1) > 0;
+      my $got = sysread($from, my $chunk, 65536);
+      if (!$got) { $open = 0; next; }
+      $text .= $chunk;
+      while ($text =~ s/\A([^\n]*)\n// || $text =~ s/\A([^\n]{4096})//) { print shown($1), "\n"; }
+    }
+    print shown($text), "\n" if $text ne "";
+    if (!defined $status) {
+      kill "KILL", $pid;
+      waitpid $pid, 0;
+      print "install.sh: the home part was still running after $limit seconds; it was stopped\n";
+      exit 1;
+    }
+    exit(($status & 127) ? 1 : $status >> 8);
+    sub shown {
+      my ($s) = @_;
+      $s =~ s{([\xc2-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}|[\xf0-\xf4][\x80-\xbf]{3}|[\x00-\x1f\x7f-\xff])}{
+        my $c = $1;
+        length($c) > 1 && $c !~ /^\xc2[\x80-\x9f]/ ? $c : join "", map { sprintf "\\x%02x", ord } split //, $c;
+      }ge;
+      return $s;
+    }
+  ' "$home_part_limit" setsid -w setpriv --reuid="$uid" --regid="$gid" --init-groups -- \
+    env -i PATH="$PATH" HOME="$home" ${DPKG_ROOT:+DPKG_ROOT="$DPKG_ROOT"} ${DPKG_ADMINDIR:+DPKG_ADMINDIR="$DPKG_ADMINDIR"} \
+    ${LANG:+LANG="$LANG"} "$@"
 }
 
 # earlier_install: what the earlier install script left. The home part runs
@@ -154,10 +209,15 @@ home_owner_cmd() {
 # that user cannot read); the shared part needs root unless its folder is the
 # user's own.
 earlier_install() {
-  local shared_cmd=() home_cmd=() status=0
+  local shared_cmd=() owner status=0
   if [ -d "$home" ]; then
-    read -r -a home_cmd <<< "$(home_owner_cmd)"
-    "${home_cmd[@]}" sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1
+    read -r -a owner <<< "$(home_owner)"
+    case "${owner[0]}" in
+      self) sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1 ;;
+      other)
+        echo "install.sh: left the earlier install's copies in $home to its owner: as $(id -nu -- "${owner[1]}" 2>/dev/null || echo "user ${owner[1]}"), run: sh $(printf '%q' "$root/packaging/earlier-install.sh") home $(printf '%q' "$home")" ;;
+      *) as_owner "${owner[@]}" sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1 ;;
+    esac
   fi
   if [ -e "$shared/Zorvan/.PavloreCorvanthil.installed" ] || [ -L "$shared/Zorvan/.PavloreCorvanthil.installed" ]; then
     [ -w "$shared/Zorvan" ] || shared_cmd=("${sudo_cmd[@]}")

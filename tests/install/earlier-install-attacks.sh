@@ -14,9 +14,13 @@
 # Cases: a forged "folder" line over a planted link, a name with a line break,
 # a race on the set-aside name, hard links, ~/.vst3 and ~/.lv2 leading to the
 # package's folders, a link at the manifest's folder, the home spelt another
-# way with CR LF lines, a manifest of another home, planted lines; below /opt:
-# folders writable by all or a user's, and on a reinstall a manifest that
-# cannot be read or removed, or that lists the package's own files.
+# way with CR LF lines, a manifest of another home, planted lines; install.sh
+# in a terminal for another user's home and for sudo's caller, a home part that
+# stops itself; root's ~/.vst3 through a user's link in a sticky folder; a
+# folder that leads elsewhere than recorded; escape sequences and \x01 in
+# names; /opt and /usr/lib/vst3 as links in dpkg's root; below /opt: folders
+# writable by all or a user's, and on a reinstall a manifest that cannot be
+# read or removed, or that lists the package's own files.
 # usage: earlier-install-attacks.sh SOURCE_DIR PACKAGE
 set -euo pipefail
 source_dir="$1" package="$(realpath -- "$2")"
@@ -34,8 +38,12 @@ nobody_ids=(--reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 
 # A root-owned folder outside everything the remover may touch.
 fixture="$work/fixture"
-mkdir -p "$fixture/folder" "$fixture/other"
+plugins="$fixture/plugins/Pavlore Corvanthil.vst3/Contents"
+mkdir -p "$fixture/folder" "$fixture/other" "$plugins/$arch-linux" "$plugins/Resources" "$plugins/Empty"
+chmod 700 "$fixture/plugins"
 echo precious > "$fixture/precious"
+echo module > "$plugins/$arch-linux/Pavlore Corvanthil.so"
+echo info > "$plugins/Resources/moduleinfo.json"
 echo inner > "$fixture/folder/inner"
 printf 'file %s %s\n' "$(sha256sum < "$fixture/precious" | cut -d' ' -f1)" "$fixture/precious" > "$fixture/other/PavloreCorvanthil.installed"
 state_of() { (cd "$1" && find . -printf '%p|%y|%m|%u|%g|%s|%l\n' | sort && find . -type f -exec sha256sum {} + | sort); }
@@ -91,7 +99,32 @@ cat > "$work/stubs/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
 exec /usr/bin/dpkg-query --admindir="$DPKG_ROOT/var/lib/dpkg" "$@"
 STUB
-chmod 755 "$work/stubs/apt-get" "$work/stubs/dpkg-query"
+# The home part's every sha256sum, as whoever runs it, records whether any
+# process of that user has a terminal: as its controlling one, or on 0-2. It
+# stops itself when asked to.
+probe_log="$work/probe.log"
+touch "$probe_log"
+chmod 666 "$probe_log"
+cat > "$work/stubs/sha256sum" <<STUB
+#!/usr/bin/env bash
+me="\$(id -u)"
+if [ "\$me" != 0 ]; then
+  for process in /proc/[0-9]*; do
+    [ "\$(stat -c %u "\$process" 2>/dev/null)" = "\$me" ] || continue
+    read -r stat < "\$process/stat" 2>/dev/null || continue
+    read -r -a fields <<< "\${stat##*) }"
+    terminal=""
+    [ "\${fields[4]}" = 0 ] || terminal="controlling \${fields[4]}"
+    for fd in 0 1 2; do
+      case "\$(readlink "\$process/fd/\$fd" 2>/dev/null)" in /dev/pts/*|/dev/tty*|/dev/console) terminal+=" fd \$fd" ;; esac
+    done
+    echo "\${process#/proc/} \${terminal:-none}" >> "$probe_log"
+  done
+  if [ -e "$work/probe-stop" ]; then echo \$\$ >> "$work/probe-stopped"; kill -STOP \$\$; fi
+fi
+exec /usr/bin/sha256sum "\$@"
+STUB
+chmod 755 "$work/stubs/apt-get" "$work/stubs/dpkg-query" "$work/stubs/sha256sum"
 
 # A home as the earlier script left it: a VST3 and an LV2 bundle and the host
 # program, each file with its SHA-256, the folders it made.
@@ -250,12 +283,120 @@ check_planted_line() {
   [ ! -e "$home/.vst3" ] || fail "the earlier copies stayed"
 }
 
-# case|who runs it (nobody: SUDO_USER's home; root: root's own)|home as given
+# ---- the home part's process: no terminal of root's, no wait without end -----
+# install.sh runs in a terminal (script), as an administrator would run it.
+# For nobody's home given as CORVANTHIL_HOME without sudo, the home part is
+# not run at all: a line says what nobody can run.
+lay_terminal() { earlier_home "$home"; }
+check_terminal() {
+  if grep -v ' none$' "$probe_log"; then fail "a process of the user's had a terminal"; fi
+  if [ "$who" = other ]; then
+    grep -qF "left the earlier install's copies in $home to its owner: as nobody, run: sh " "$work/out" \
+      || fail "what the user can run was not said"
+    [ -f "$vst3/Contents/Resources/moduleinfo.json" ] || fail "the home part ran for another user's home"
+  else
+    [ -s "$probe_log" ] || fail "the probe never ran"
+    [ ! -e "$home/.vst3" ] || fail "the earlier copies stayed"
+  fi
+}
+# The home part stops itself (SIGSTOP in the probe): install.sh ends anyway.
+lay_stopped() {
+  earlier_home "$home"
+  touch "$work/probe-stop" "$work/probe-stopped"
+  chmod 666 "$work/probe-stopped"
+}
+check_stopped() {
+  grep -qF "install.sh: the home part was still running after 5 seconds; it was stopped" "$work/out" \
+    || fail "the stopped home part was not named"
+}
+
+# ---- root's ~/.vst3 leads through a user's link in a sticky folder ------------
+# ~/.vst3 led to /tmp/plug, which a reboot took away; nobody has made it a link
+# to a root-only folder holding a bundle of that name.
+lay_sticky_link() {
+  mkdir -p "$work/sticky" "$home/.local/share/Zorvan"
+  chmod 1777 "$work/sticky"
+  setpriv "${nobody_ids[@]}" ln -sfn "$fixture/plugins" "$work/sticky/plug-$row"
+  ln -s "$work/sticky/plug-$row" "$home/.vst3"
+  manifest="$home/.local/share/Zorvan/PavloreCorvanthil.installed"
+}
+# The oldest manifest: the bundle whole, no places recorded.
+lay_sticky_link_tree() {
+  lay_sticky_link
+  printf 'dir %s\ntree %s\n' "$home/.vst3" "$home/.vst3/Pavlore Corvanthil.vst3" > "$manifest"
+}
+check_sticky_link_tree() {
+  grep -qF "$home/.vst3 is a link, and a manifest that recorded no places is not followed through one as root" "$work/out" \
+    || fail "the link was not named as not followed"
+}
+# A manifest whose places and contents are those of the root-only folder (as
+# if ~/.vst3 had led there at the earlier install).
+lay_sticky_link_recorded() {
+  lay_sticky_link
+  { while IFS= read -r -d '' folder; do
+      printf 'folder %s %s\n' "$(printf '%s' "$folder" | sha256sum | cut -d' ' -f1)" "$folder"
+    done < <(find "$fixture/plugins" -type d -print0)
+    manifest_lines "$fixture/plugins/Pavlore Corvanthil.vst3"; } | sed "s|$fixture/plugins|$home/.vst3|" > "$manifest"
+}
+check_sticky_link_recorded() {
+  grep -qF "the link $work/sticky/plug-$row on its way belongs to nobody" "$work/out" \
+    || fail "the user's link on the way was not named"
+}
+
+# ~/.lv2 now leads to another folder of the user's, where the bundle's folder
+# is empty: the manifest recorded where the folders led, and that is not here.
+lay_moved_folder() {
+  earlier_home "$home"
+  while IFS= read -r -d '' folder; do
+    printf 'folder %s %s\n' "$(printf '%s' "$folder" | sha256sum | cut -d' ' -f1)" "$folder"
+  done < <(find "$home/.lv2" -type d -print0) >> "$manifest"
+  mv "$home/.lv2" "$home/lv2-elsewhere"
+  rm "$home/lv2-elsewhere/Pavlore Corvanthil.lv2/manifest.ttl"
+  ln -s "$home/lv2-elsewhere" "$home/.lv2"
+}
+check_moved_folder() {
+  [ -d "$home/lv2-elsewhere/Pavlore Corvanthil.lv2" ] || fail "a folder that leads elsewhere than recorded was removed"
+  grep -qF "kept $home/.lv2/Pavlore Corvanthil.lv2 (it leads elsewhere than at the earlier install)" "$work/out" \
+    || fail "the folder was not named as kept"
+}
+
+# ---- control characters in what the manifest names ------------------------------
+# A world-writable folder in the bundle whose name holds escape sequences,
+# listed as made by the earlier install.
+lay_escape_in_folder() {
+  earlier_home "$home"
+  escaped="$vst3/Contents/"$'\e[2J\e]0;owned\a\e[31m'"red"
+  mkdir -p "$escaped"
+  chmod 777 "$escaped"
+  printf 'dir %s\n' "$escaped" >> "$manifest"
+}
+check_escape_in_folder() {
+  if LC_ALL=C grep -n $'[\x01-\x08\x0b-\x1f\x7f]' "$work/out" | cat -v; then fail "control characters reached the output raw"; fi
+  [ -d "$escaped" ] || fail "the folder was removed"
+}
+# A file of the bundle whose name holds \x01, listed with its own SHA-256.
+lay_control_in_file() {
+  earlier_home "$home"
+  controlled="$vst3/Contents/Resources/a"$'\x01'"b"
+  echo odd > "$controlled"
+  manifest_lines "$controlled" >> "$manifest"
+}
+check_control_in_file() {
+  if LC_ALL=C grep -n $'[\x01-\x08\x0b-\x1f\x7f]' "$work/out" | cat -v; then fail "control characters reached the output raw"; fi
+  [ -f "$controlled" ] || fail "the file whose name holds \\x01 was acted on"
+  grep -q "ignored line [0-9]* of $manifest: the path it names holds a control character" "$work/out" \
+    || fail "the line was not named as ignored"
+}
+
+# case|who runs it (nobody: SUDO_USER's home; root: root's own; other: nobody's
+# home given without sudo)|home as given|in a terminal
 row=0
-while IFS='|' read -r case who spelling; do
+while IFS='|' read -r case who spelling terminal; do
   row=$((row + 1))
   home="$work/$row-$case-home"
   mkdir -p "$home"
+  : > "$probe_log"
+  rm -f "$work/probe-stop" "$work/probe-stopped"
   "lay_${case//-/_}"
   [ "$who" = root ] || chown -hR nobody:"$(id -gn nobody)" "$home"
   before_docs="$( [ -d "$home/Documents" ] && state_of "$home/Documents" || true)"
@@ -265,17 +406,22 @@ while IFS='|' read -r case who spelling; do
     double) given="$work//$row-$case-home" ;;
     relative) given="$row-$case-home" ;;
   esac
-  sudo_user=(); [ "$who" = root ] || sudo_user=(SUDO_USER=nobody)
+  sudo_user=(); [ "$who" != nobody ] || sudo_user=(SUDO_USER=nobody)
+  limit=(); [ "$case" != stopped ] || limit=(CORVANTHIL_HOME_PART_TIMEOUT=5)
+  command=(env -u SUDO_USER PATH="$work/stubs:$PATH" "${sudo_user[@]}" "${limit[@]}" DPKG_ROOT="$root" CORVANTHIL_PACKAGE="$package"
+    CORVANTHIL_HOME="$given" CORVANTHIL_SHARED_ROOT="$work/no-shared" bash "$work/src/scripts/install.sh")
+  [ -z "$terminal" ] || command=(script -qec "$(printf '%q ' "${command[@]}")" /dev/null)
   status=0
-  (cd "$work" && env -u SUDO_USER PATH="$work/stubs:$PATH" "${sudo_user[@]}" DPKG_ROOT="$root" CORVANTHIL_PACKAGE="$package" \
-    CORVANTHIL_HOME="$given" CORVANTHIL_SHARED_ROOT="$work/no-shared" bash "$work/src/scripts/install.sh") \
-    > "$work/out" 2>&1 < /dev/null || status=$?
+  (cd "$work" && timeout 300 "${command[@]}") > "$work/out" 2>&1 < /dev/null || status=$?
   if [ -n "$racer" ]; then touch "$work/race-over"; wait "$racer" || true; racer=""; fi
+  if [ -s "$work/probe-stopped" ]; then
+    while read -r stopped; do kill -KILL "$stopped" 2>/dev/null || true; done < "$work/probe-stopped"
+  fi
   [ "$status" = 0 ] || { cat "$work/out"; fail "install.sh exited $status"; }
   [ "$(state_of "$fixture")" = "$fixture_state" ] || { cat "$work/out"; fail "the root-owned folder outside changed"; }
   package_whole "$root"
   [ -z "$before_docs" ] || [ "$(state_of "$home/Documents")" = "$before_docs" ] || fail "~/Documents changed"
-  if [ "$who" = nobody ] && [ -n "$(find "$home" ! -user nobody -print -quit)" ]; then
+  if [ "$who" != root ] && [ -n "$(find "$home" ! -user nobody -print -quit)" ]; then
     find "$home" ! -user nobody; fail "something in the home is not the user's: the remover ran as root"
   fi
   "check_${case//-/_}" || { cat "$work/out"; exit 1; }
@@ -294,7 +440,48 @@ other-spelling|nobody|double
 other-spelling|root|relative
 other-home|nobody|
 planted-line|root|
+terminal|other||yes
+terminal|nobody||yes
+stopped|nobody|
+sticky-link-tree|root|
+sticky-link-recorded|root|
+moved-folder|nobody|
+escape-in-folder|root|
+escape-in-folder|nobody|
+control-in-file|nobody|
 CASES
+
+# ---- /opt and /usr/lib/vst3 are links in dpkg's root ----------------------------------
+# dpkg names the package's files /opt/... and /usr/lib/vst3/...; the remover
+# reaches them as /srv/... or through ~/.vst3. Root runs it, as install.sh
+# does after the install, on a manifest that lists the package's own files:
+# the shared part on /opt, the home part on root's own home whose ~/.vst3
+# leads to /usr/lib/vst3 (with the places recorded, so that it is followed).
+lroot="$work/linked-root"
+new_root "$lroot"
+mkdir -p "$lroot/srv/opt" "$lroot/srv/vst3" "$lroot/usr/lib"
+ln -s srv/opt "$lroot/opt"
+ln -s ../../srv/vst3 "$lroot/usr/lib/vst3"
+dpkgr "$lroot" --install "$package" > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; case=linked-root; fail "dpkg could not install the package"; }
+lhome="$work/linked-home"
+mkdir -p "$lhome/.local/share/Zorvan"
+ln -s "$lroot/usr/lib/vst3" "$lhome/.vst3"
+lvst3="$lroot/usr/lib/vst3/Pavlore Corvanthil.vst3"
+{ while IFS= read -r -d '' folder; do
+    printf 'folder %s %s\n' "$(realpath -- "$folder" | tr -d '\n' | sha256sum | cut -d' ' -f1)" "$folder"
+  done < <(find "$lvst3" -type d -print0)
+  manifest_lines "$lvst3"; } | sed "s|$lroot/usr/lib/vst3|$lhome/.vst3|" > "$lhome/.local/share/Zorvan/PavloreCorvanthil.installed"
+manifest_lines "$lroot/opt/Zorvan/Default Presets/PavloreCorvanthil" "$lroot/opt/Zorvan/User Manuals/PavloreCorvanthil Manual.pdf" \
+  > "$lroot/opt/Zorvan/.PavloreCorvanthil.installed"
+for case in shared home; do
+  given="$lroot/opt"; [ "$case" = shared ] || given="$lhome"
+  status=0
+  DPKG_ROOT="$lroot" sh "$work/src/packaging/earlier-install.sh" "$case" "$given" > "$work/out" 2>&1 || status=$?
+  [ "$status" = 0 ] || { cat "$work/out"; fail "the remover exited $status"; }
+  (package_whole "$lroot") || { cat "$work/out"; exit 1; }
+  grep -qF "(a file of the package $name)" "$work/out" || { cat "$work/out"; fail "the package's files were not named as its own"; }
+  echo "ok: linked-$case (root)"
+done
 
 # ---- shared cases: the preinst in a private root ---------------------------------------
 # An earlier install's /opt/Zorvan: a preset set and the manual, recorded with
