@@ -164,6 +164,12 @@ as_owner() {
     if (!$pid) {
       close $from;
       open(STDOUT, ">&", $to) and open(STDERR, ">&", $to) or POSIX::_exit(127);
+      # Nothing else root holds open, a terminal on another descriptor
+      # included, goes with it.
+      opendir(my $fds, "/proc/self/fd") or POSIX::_exit(127);
+      my @open = grep { /^\d+$/ && $_ > 2 } readdir $fds;
+      closedir $fds;
+      POSIX::close($_) for @open;
       exec @cmd or POSIX::_exit(127);
     }
     close $to;
