@@ -97,7 +97,17 @@ private:
     PopupDisplayFont2xLaf popupDisplayFont2xLaf_;
 
 public:
+    // The same object the framework's editor holds as a plain AudioProcessor,
+    // typed as ours so that panels reach its programs and parameters without
+    // a cast: hiding the base's member is the point, not an accident.
+#if defined (__clang__)
+    _Pragma ("clang diagnostic push")
+    _Pragma ("clang diagnostic ignored \"-Wshadow-field\"")
+#endif
     PavloreCorvanthilAudioProcessor& processor;
+#if defined (__clang__)
+    _Pragma ("clang diagnostic pop")
+#endif
 
     bool v100Copied = false;
     int defaultWidth = Table::baseWidth;

@@ -24,7 +24,9 @@ public:
 private:
     void timerCallback() override { poll(); }
 
-    juce::AudioDeviceManager& manager;
+    // The manager the meter is bound to; the level it shows comes through
+    // levelSource, which holds the manager's meter for the meter's whole life.
+    [[maybe_unused]] juce::AudioDeviceManager& manager;
     juce::AudioDeviceManager::LevelMeter::Ptr levelSource;
     float shownLevel = 0.0f;
 

@@ -37,7 +37,7 @@ void Slider::SliderVisible::visibilityChanged()
 //==============================================================================
 void Slider::LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                                             float sliderPos, float, float, juce::Slider::SliderStyle,
-                                            juce::Slider& slider)
+                                            juce::Slider& drawn)
 {
     const float thickness = juce::jmin (6.0f, (float) height * (type == balance ? 0.333f : 0.25f));
     const float centreY = (float) height * 0.5f + (float) y;
@@ -53,9 +53,9 @@ void Slider::LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int
     };
 
     const float left = (float) x, right = (float) (x + width);
-    strokeLine (left, right, slider.findColour (juce::Slider::backgroundColourId));
+    strokeLine (left, right, drawn.findColour (juce::Slider::backgroundColourId));
 
-    const float value = (float) slider.getValue();
+    const float value = (float) drawn.getValue();
     if (type == pan)
     {
         strokeLine ((float) x + (float) width / 2.0f, sliderPos, value < 0.5f ? skyColour : roseColour);
@@ -69,11 +69,11 @@ void Slider::LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int
     }
     else
     {
-        strokeLine (left, sliderPos, slider.findColour (juce::Slider::trackColourId));
+        strokeLine (left, sliderPos, drawn.findColour (juce::Slider::trackColourId));
     }
 
-    const float diameter = (float) getSliderThumbRadius (slider) * (type == balance ? 1.5f : 1.0f);
-    g.setColour (slider.findColour (juce::Slider::thumbColourId));
+    const float diameter = (float) getSliderThumbRadius (drawn) * (type == balance ? 1.5f : 1.0f);
+    g.setColour (drawn.findColour (juce::Slider::thumbColourId));
     g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre ({ sliderPos, centreY }));
 }
 

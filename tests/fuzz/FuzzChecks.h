@@ -3,7 +3,14 @@
 #include "plugin/PavloreCorvanthilAudioProcessor.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+
+// The entry points libFuzzer's driver calls by name: declared once here, so
+// that each target's definitions are checked against what the driver expects.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 /** Takes the harmonizer's place so each input is quick to run: what is
     fuzzed here is the reading of stored documents, not the signal path. */

@@ -48,8 +48,8 @@ namespace
             writeSeed (corpus, "hostile-" + juce::String (i), chunk.getMemoryBlock());
         }
         processor.getStateInformation (block);
-        for (const size_t cut : { 1, 2, 3, 9, 40 })
-            writeSeed (corpus, "truncated-" + juce::String ((int) cut), juce::MemoryBlock (block.getData(), block.getSize() - cut));
+        for (const int cut : { 1, 2, 3, 9, 40 })
+            writeSeed (corpus, "truncated-" + juce::String (cut), juce::MemoryBlock (block.getData(), block.getSize() - (size_t) cut));
     }
 }
 
