@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace
 {
@@ -48,35 +47,6 @@ namespace
             }
         }
         return samples;
-    }
-
-    /** An ID3v2.3 tag as taggers write one, no footer: a title, and a
-        picture of `pictureBytes` (cover art makes a tag large). */
-    juce::MemoryBlock id3v23Tag (int pictureBytes)
-    {
-        juce::MemoryOutputStream frames;
-        const auto frame = [&frames] (const char* id, const juce::MemoryBlock& body)
-        {
-            frames << id;
-            frames.writeIntBigEndian ((int) body.getSize());
-            frames.writeShort (0);
-            frames.write (body.getData(), body.getSize());
-        };
-        frame ("TIT2", juce::MemoryBlock ("\0Noise", 6));
-        juce::MemoryOutputStream picture;
-        picture.write ("\0image/jpeg\0\3\0", 14);
-        std::mt19937 random (7);
-        for (int i = 0; i < pictureBytes; ++i)
-            picture.writeByte ((char) random());
-        frame ("APIC", picture.getMemoryBlock());
-
-        juce::MemoryOutputStream tag;
-        tag.write ("ID3\3\0\0", 6);
-        const auto size = (int) frames.getDataSize();
-        for (const int shift : { 21, 14, 7, 0 })
-            tag.writeByte ((char) ((size >> shift) & 0x7F));
-        tag.write (frames.getData(), frames.getDataSize());
-        return tag.getMemoryBlock();
     }
 
     enum class Container { wav, aiff, flac };
@@ -181,10 +151,10 @@ TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChu
         std::vector<std::pair<juce::String, juce::MemoryBlock>> variants {
             { "as written", bytes },
             { "then id3v1", SoundFiles::joined (bytes, id3v1) },
-            { "then id3v2", SoundFiles::joined (bytes, id3v23Tag (3000)) },
+            { "then id3v2", SoundFiles::joined (bytes, SoundFiles::id3v23Tag (3000)) },
             { "then id3v2.4 with footer", SoundFiles::joined (bytes, SoundFiles::id3Tag (4, 300, true)) },
             { "then ape and id3v1", SoundFiles::joined (bytes, SoundFiles::joined (SoundFiles::apeTag(), id3v1)) },
-            { "behind id3v2", SoundFiles::joined (id3v23Tag (500), bytes) },
+            { "behind id3v2", SoundFiles::joined (SoundFiles::id3v23Tag (500), bytes) },
         };
         if (row.container != Container::flac && ! row.streamed)
             variants.push_back ({ "with chunks after the samples", withChunkInside (bytes, row.container, chunksAfterSamples (row.container)) });
@@ -202,26 +172,6 @@ TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChu
 
 namespace
 {
-    /** Full-scale 16-bit mono noise, as bytes: white noise the flac command
-        stores verbatim, so that its coded frames hold these bytes too. */
-    juce::MemoryBlock noiseBytes (int frames)
-    {
-        juce::MemoryBlock bytes ((size_t) frames * 2);
-        std::mt19937 random (44);
-        for (size_t i = 0; i < bytes.getSize(); ++i)
-            bytes[i] = (char) random();
-        return bytes;
-    }
-
-    std::vector<float> samplesOf16 (const juce::MemoryBlock& bytes, bool bigEndian)
-    {
-        const auto* b = static_cast<const unsigned char*> (bytes.getData());
-        std::vector<float> samples;
-        for (size_t i = 0; i + 2 <= bytes.getSize(); i += 2)
-            samples.push_back ((float) (juce::int16) (bigEndian ? b[i] << 8 | b[i + 1] : b[i] | b[i + 1] << 8) / 32768.0f);
-        return samples;
-    }
-
     /** How far from the end of `bytes` the last `pattern` starts; -1 where it is not there. */
     juce::int64 distanceFromEnd (const juce::MemoryBlock& bytes, const juce::MemoryBlock& pattern)
     {
@@ -257,7 +207,7 @@ TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStr
     for (const auto& [markName, mark, fromEnd] : { std::tuple<const char*, juce::MemoryBlock, int> { "id3v2 header", id3Mark, 400000 },
                                                    { "TAG", tagMark, 50 } })
     {
-        auto noise = noiseBytes (frames);
+        auto noise = SoundFiles::noiseBytes (frames);
         noise.copyFrom (mark.getData(), (int) noise.getSize() - fromEnd, mark.getSize());
         SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
         for (const auto& row : written)
@@ -273,7 +223,7 @@ TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStr
             const auto reading = SoundFiles::readByHost (file);
             EXPECT_EQ (reading.problem, "") << name << ", " << markName;
             EXPECT_EQ (reading.samples.size(), (size_t) frames) << name << ", " << markName;
-            EXPECT_TRUE (reading.samples == samplesOf16 (noise, row.bigEndian)) << name << ", " << markName;
+            EXPECT_TRUE (reading.samples == SoundFiles::samplesOf16 (noise, row.bigEndian)) << name << ", " << markName;
             ASSERT_TRUE (file.deleteFile());
         }
     }
@@ -285,9 +235,9 @@ TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
         GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
     HostTestFolder temp;
     // A tenth of a second, then 1.2 MB of tag, as a tagger adding cover art leaves it.
-    auto noise = noiseBytes (4800);
+    auto noise = SoundFiles::noiseBytes (4800);
     SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
-    const auto tag = id3v23Tag (1200000);
+    const auto tag = SoundFiles::id3v23Tag (1200000);
     const juce::String rawIn ("-t raw -r 48000 -c 1 -b 16 -e signed");
     struct Written { const char* name; bool bigEndian; juce::String write; };
     const Written written[] = {
@@ -305,7 +255,7 @@ TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
             const auto reading = SoundFiles::readByHost (file);
             EXPECT_EQ (reading.problem, "") << row.name;
             EXPECT_EQ (reading.samples.size(), 4800u) << row.name;
-            EXPECT_TRUE (reading.samples == samplesOf16 (noise, row.bigEndian)) << row.name;
+            EXPECT_TRUE (reading.samples == SoundFiles::samplesOf16 (noise, row.bigEndian)) << row.name;
 
             // Automation past the sound, where the tag lies, is refused as
             // for any file too short for it, and nothing is written.
