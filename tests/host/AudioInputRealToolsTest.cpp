@@ -9,16 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-    bool toolsAreInstalled()
-    {
-        return std::system ("{ command -v sox && command -v sndfile-convert && command -v flac && command -v metaflac; } > /dev/null 2>&1") == 0;
-    }
-
     /** Raw samples as a tool decoded them: 32-bit float, or 24- or 32-bit
         integers, little-endian. */
     enum class Raw { float32, int24, int32 };
@@ -81,8 +75,7 @@ namespace
 
 TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChunks)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     // Stereo 24-bit noise and a sine at half scale, of an odd number of frames.
     ASSERT_TRUE (temp.shell ("sox -R -n -r 48000 -c 2 -b 24 src.wav synth 4801s whitenoise sine 1000 vol 0.5"));
@@ -185,8 +178,7 @@ namespace
 
 TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStreamed)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     constexpr int frames = 600001;
     // An ID3v2 header (version 3, a size past the end of the file) 400 kB
@@ -231,8 +223,7 @@ TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStr
 
 TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     // A tenth of a second, then 1.2 MB of tag, as a tagger adding cover art leaves it.
     auto noise = SoundFiles::noiseBytes (4800);
@@ -271,8 +262,7 @@ TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
 
 TEST (AudioInput, AFlacCutInsideAFrameEndsEarly)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     ASSERT_TRUE (temp.shell ("sox -R -n -r 48000 -c 2 -b 16 src.wav synth 20000s whitenoise vol 0.5"));
     ASSERT_TRUE (temp.shell ("flac -s -f --no-padding -o counted.flac src.wav"));
