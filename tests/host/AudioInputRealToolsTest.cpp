@@ -2,7 +2,7 @@
 // each also streaming to a pipe), as they are and with the tags and chunks
 // taggers and recorders add, read sample for sample as the tool that wrote
 // them decodes them; and sound that happens to spell a tag's first bytes,
-// which is sound all the same.
+// or where sizes declare the sound a whole tag, which is sound all the same.
 #include "HostRun.h"
 #include "HostTestFolder.h"
 #include "SoundFiles.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -181,41 +182,76 @@ TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStr
     ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     constexpr int frames = 600001;
-    // An ID3v2 header (version 3, a size past the end of the file) 400 kB
-    // before the end of the samples, or "TAG" 50 bytes before it.
-    const juce::MemoryBlock id3Mark ("ID3\3\0\0\0\x7F\x7F\x7F", 10);
-    const juce::MemoryBlock tagMark ("TAG", 3);
     const juce::String rawIn ("-t raw -r 48000 -c 1 -b 16 -e signed");
     const juce::String flacRawIn ("flac -s --force-raw-format --sign=signed --channels=1 --bps=16 --sample-rate=48000");
-    struct Written { const char* name; bool bigEndian; juce::String write; };
+    struct Written { const char* name; bool bigEndian; bool sized; juce::String write; };
     const Written written[] = {
-        { "sized.wav", false, "sox " + rawIn + " -L noise.raw f.wav" },
-        { "sized.aiff", true, "sox " + rawIn + " -B noise.raw f.aiff" },
-        { "sized.flac", true, flacRawIn + " --endian=big -o f.flac noise.raw" },
-        { "streamed.wav", false, "cat noise.raw | sox " + rawIn + " -L - -t wav - | cat > f.wav" },
-        { "streamed.aiff", true, "cat noise.raw | sox " + rawIn + " -B - -t aiff - | cat > f.aiff" },
-        { "streamed.flac", true, "cat noise.raw | " + flacRawIn + " --endian=big - -c | cat > f.flac" },
+        { "sized.wav", false, true, "sox " + rawIn + " -L noise.raw f.wav" },
+        { "sized.aiff", true, true, "sox " + rawIn + " -B noise.raw f.aiff" },
+        { "sized.flac", true, true, flacRawIn + " --endian=big -o f.flac noise.raw" },
+        { "streamed.wav", false, false, "cat noise.raw | sox " + rawIn + " -L - -t wav - | cat > f.wav" },
+        { "streamed.aiff", true, false, "cat noise.raw | sox " + rawIn + " -B - -t aiff - | cat > f.aiff" },
+        { "streamed.flac", true, false, "cat noise.raw | " + flacRawIn + " --endian=big - -c | cat > f.flac" },
     };
-    for (const auto& [markName, mark, fromEnd] : { std::tuple<const char*, juce::MemoryBlock, int> { "id3v2 header", id3Mark, 400000 },
-                                                   { "TAG", tagMark, 50 } })
+    // An ID3v2.3 tag of one title frame, whose size counts `after` more
+    // bytes than it holds: the bytes its container writes after the samples.
+    const auto id3v2 = [] (int after) { return juce::MemoryBlock (SoundFiles::titleId3v2 (32).getData(), 32 - (size_t) after); };
+    const auto id3v1 = [] (int after) { return juce::MemoryBlock (SoundFiles::id3v1Tag().getData(), 128 - (size_t) after); };
+    const auto ape = [] (int after)
     {
-        auto noise = SoundFiles::noiseBytes (frames);
-        noise.copyFrom (mark.getData(), (int) noise.getSize() - fromEnd, mark.getSize());
-        SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
+        const auto tag = SoundFiles::apeTag();
+        return juce::MemoryBlock (tag.getData(), tag.getSize() - (size_t) after);
+    };
+    struct Mark
+    {
+        const char* name;
+        /** Its bytes as the samples hold them, given how many bytes the
+            container writes after the samples. */
+        std::function<juce::MemoryBlock (int)> bytes;
+        /** Where in the samples it starts, counted from their end; 0 for a
+            tag's whole structure that ends the file, which would be taken
+            for a tag were the sound searched: only a file whose sizes
+            declare its sound holds it as sound. */
+        int fromEnd;
+    };
+    const Mark marks[] = {
+        // An ID3v2 header (version 3, a size past the end of the file) 400 kB
+        // before the end of the samples, or "TAG" 50 bytes before it.
+        { "id3v2 header", [] (int) { return juce::MemoryBlock ("ID3\3\0\0\0\x7F\x7F\x7F", 10); }, 400000 },
+        { "TAG", [] (int) { return juce::MemoryBlock ("TAG", 3); }, 50 },
+        { "id3v1 tag", id3v1, 0 },
+        { "id3v2 tag", id3v2, 0 },
+        { "ape tag", ape, 0 },
+    };
+    for (const auto& mark : marks)
+    {
+        const bool whole = mark.fromEnd == 0;
         for (const auto& row : written)
         {
+            if (whole && ! row.sized)
+                continue;
             const juce::String name (row.name);
+            // A FLAC's last frame ends in the two bytes of its check sum.
+            const int after = whole && name.endsWith (".flac") ? 2 : 0;
+            const auto bytes = mark.bytes (after);
+            auto noise = SoundFiles::noiseBytes (frames);
+            noise.copyFrom (bytes.getData(), (int) noise.getSize() - (whole ? (int) bytes.getSize() : mark.fromEnd), bytes.getSize());
+            SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
             const auto file = temp.file ("f." + name.fromLastOccurrenceOf (".", false, false));
             ASSERT_TRUE (temp.shell (row.write)) << name;
             // The mark lies in the file as it does in the samples: in the
-            // last MiB, or for "TAG" in the last 128 bytes.
-            const auto distance = distanceFromEnd (SoundFiles::bytesOf (file), mark);
-            EXPECT_TRUE (distance > 0 && distance <= (fromEnd < 128 ? 128 : 1 << 20)) << name << ", " << markName << ": " << distance;
+            // last MiB, for "TAG" in the last 128 bytes, and a whole tag
+            // running exactly to the end of the file.
+            const auto distance = distanceFromEnd (SoundFiles::bytesOf (file), bytes);
+            if (whole)
+                EXPECT_EQ (distance, (juce::int64) bytes.getSize() + after) << name << ", " << mark.name;
+            else
+                EXPECT_TRUE (distance > 0 && distance <= (mark.fromEnd < 128 ? 128 : 1 << 20)) << name << ", " << mark.name << ": " << distance;
 
             const auto reading = SoundFiles::readByHost (file);
-            EXPECT_EQ (reading.problem, "") << name << ", " << markName;
-            EXPECT_EQ (reading.samples.size(), (size_t) frames) << name << ", " << markName;
-            EXPECT_TRUE (reading.samples == SoundFiles::samplesOf16 (noise, row.bigEndian)) << name << ", " << markName;
+            EXPECT_EQ (reading.problem, "") << name << ", " << mark.name;
+            EXPECT_EQ (reading.samples.size(), (size_t) frames) << name << ", " << mark.name;
+            EXPECT_TRUE (reading.samples == SoundFiles::samplesOf16 (noise, row.bigEndian)) << name << ", " << mark.name;
             ASSERT_TRUE (file.deleteFile());
         }
     }
