@@ -174,11 +174,6 @@ namespace
                 warnings << line << "\n";
         return warnings;
     }
-
-    bool haveTools()
-    {
-        return std::system ("command -v sox >/dev/null && command -v sndfile-info >/dev/null") == 0;
-    }
 }
 
 TEST (HostOutput, StandardOutputThatCannotBeWrittenFailsTheRunInOneLine)
@@ -664,8 +659,7 @@ TEST (HostOutput, TheWavIsCanonicalFloatWithTheSamplesAsTheyWereAndNoToolWarns)
     EXPECT_TRUE (again.isFloat);
     EXPECT_EQ (again.channels, channels);
 
-    if (! haveTools())
-        GTEST_SKIP() << "sox or sndfile-info is not installed; what they say of the file is not checked";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-info" }), "");
     EXPECT_EQ (warningsOfOtherTools (out), "");
 }
 
