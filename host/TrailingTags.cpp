@@ -197,6 +197,89 @@ bool TrailingTags::isKnownChunkId (const unsigned char* id)
     return std::any_of (std::begin (known), std::end (known), [id] (const char* name) { return std::memcmp (id, name, 4) == 0; });
 }
 
+namespace
+{
+    /** The places looked at for a mark at once. */
+    constexpr size_t markStretch = 64;
+
+    /** A place in the sound judged as the start of a tag or chunk that ends
+        at `end`: the start of the tag found after it, or the end of the file
+        (`lastInFile`), where a tag may also be cut short. */
+    struct Place
+    {
+        int descriptor;
+        juce::int64 end;
+        bool lastInFile;
+        bool bigEndian;
+
+        /** Whether any of the `markStretch` places from `bytes` (with ten
+            more bytes readable after the last), the first `room` bytes
+            before `end`, starts a tag's mark or a chunk whose size runs to
+            `end`. */
+        bool anyMayStartTag (const unsigned char* bytes, juce::int64 room) const
+        {
+            return bigEndian ? anyMayStartTagIn<true> (bytes, (juce::uint32) (room - chunkHeaderBytes))
+                             : anyMayStartTagIn<false> (bytes, (juce::uint32) (room - chunkHeaderBytes));
+        }
+
+        /** A fixed count, sizes put together from bytes and no branches let
+            the compiler judge many places at once: most of a long streamed
+            file's sound passes through here. */
+        template <bool bigEndianSizes>
+        static bool anyMayStartTagIn (const unsigned char* bytes, juce::uint32 bodyToEndOfFirst)
+        {
+            unsigned char hits = 0;
+            for (size_t i = 0; i < markStretch; ++i)
+            {
+                const auto size = bigEndianSizes ? (juce::uint32) bytes[i + 4] << 24 | (juce::uint32) bytes[i + 5] << 16 | (juce::uint32) bytes[i + 6] << 8 | (juce::uint32) bytes[i + 7]
+                                                 : (juce::uint32) bytes[i + 7] << 24 | (juce::uint32) bytes[i + 6] << 16 | (juce::uint32) bytes[i + 5] << 8 | (juce::uint32) bytes[i + 4];
+                const auto bodyToEnd = bodyToEndOfFirst - (juce::uint32) i;
+                hits |= (unsigned char) ((size == bodyToEnd) | (size + 1 == bodyToEnd)
+                                         | ((bytes[i] == 'I') & (bytes[i + 1] == 'D') & (bytes[i + 2] == '3'))
+                                         | ((bytes[i] == 'T') & (bytes[i + 1] == 'A') & (bytes[i + 2] == 'G'))
+                                         | ((bytes[i] == 'A') & (bytes[i + 1] == 'P') & (bytes[i + 2] == 'E')));
+            }
+            return hits != 0;
+        }
+
+        /** Whether the place `at`, whose bytes (as many as a header takes,
+            up to `end`) are `bytes`, starts a tag or chunk that runs exactly
+            to `end`, or, last in the file, a tag cut short whose whole
+            header shows it. */
+        bool startsTag (const unsigned char* bytes, juce::int64 at) const
+        {
+            const auto room = end - at;
+            if (room >= chunkHeaderBytes)
+            {
+                // Padded to an even length or, as some writers leave it, not.
+                const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (bytes + 4) : juce::ByteOrder::littleEndianInt (bytes + 4));
+                if ((size == room - chunkHeaderBytes || ((size & 1) != 0 && size == room - chunkHeaderBytes - 1)) && TrailingTags::isKnownChunkId (bytes))
+                    return true;
+            }
+            if (room >= id3v2FieldsBytes && std::memcmp (bytes, "ID3", 3) == 0 && isId3v2Fields (bytes))
+            {
+                // A 2.4 footer flag with no footer after the tag is passed over, as in front of a file.
+                return id3v2Bytes (bytes, false) == room || (hasId3v2Footer (bytes) && id3v2Bytes (bytes, true) == room)
+                    || (lastInFile && id3v2Bytes (bytes, false) > room && cutId3v2ShowsItself (descriptor, at, end, bytes));
+            }
+            if (lastInFile && room >= 3 + id3v1TitleBytes && room < id3v1Bytes && std::memcmp (bytes, "TAG", 3) == 0)
+            {
+                unsigned char mark[3 + id3v1TitleBytes];
+                return readAt (descriptor, at, mark, sizeof (mark)) && isId3v1Title (mark + 3);
+            }
+            if (room >= apeFieldsBytes && std::memcmp (bytes, "APETAGEX", 8) == 0)
+            {
+                // Its header's size counts the items and footer after it.
+                unsigned char header[apeFieldsBytes];
+                const auto length = readAt (descriptor, at, header, sizeof (header)) && isApeFields (header, true)
+                                        ? apeFieldsBytes + (juce::int64) juce::ByteOrder::littleEndianInt (header + 12) : -1;
+                return length == room || (lastInFile && length > room);
+            }
+            return false;
+        }
+    };
+}
+
 juce::int64 TrailingTags::start (int descriptor) const
 {
     // The tags end at `end`, moved back over each one found; the sound
@@ -214,50 +297,25 @@ juce::int64 TrailingTags::start (int descriptor) const
             end = scanned = start;
             continue;
         }
-        const bool lastInFile = end == fileEnd;
+        const Place place { descriptor, end, end == fileEnd, bigEndian };
         const auto lowest = std::max (soundStart, end - largestId3v2Bytes);
         auto found = (juce::int64) -1;
         while (found < 0 && scanned > lowest)
         {
             // A block of places, with the bytes up to a header's length after the last.
             const auto from = std::max (lowest, scanned - blockPlaces);
-            const auto held = std::min (scanned + id3v2FieldsBytes, end) - from;
-            block.resize ((size_t) held);
+            block.resize ((size_t) (std::min (scanned + id3v2FieldsBytes, end) - from));
             if (! readAt (descriptor, from, block.data(), block.size()))
                 return end;
-            for (auto at = scanned - 1; at >= from && found < 0; --at)
+            for (auto top = scanned; top > from && found < 0; top -= (juce::int64) markStretch)
             {
-                const auto* bytes = block.data() + (at - from);
-                const auto room = end - at;
-                if (room >= chunkHeaderBytes)
-                {
-                    // A chunk's size runs exactly to the end, padded to an even length or, as some writers leave it, not.
-                    const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (bytes + 4) : juce::ByteOrder::littleEndianInt (bytes + 4));
-                    if ((size == room - chunkHeaderBytes || ((size & 1) != 0 && size == room - chunkHeaderBytes - 1)) && isKnownChunkId (bytes))
+                const auto bottom = std::max (from, top - (juce::int64) markStretch);
+                const auto* bytes = block.data() + (bottom - from);
+                if (top - bottom == (juce::int64) markStretch && top + id3v2FieldsBytes <= end && ! place.anyMayStartTag (bytes, end - bottom))
+                    continue;
+                for (auto at = top - 1; at >= bottom && found < 0; --at)
+                    if (place.startsTag (bytes + (at - bottom), at))
                         found = at;
-                }
-                if (bytes[0] == 'I' && room >= id3v2FieldsBytes && bytes[1] == 'D' && bytes[2] == '3' && isId3v2Fields (bytes))
-                {
-                    // A 2.4 footer flag with no footer after the tag is passed over, as in front of a file.
-                    if (id3v2Bytes (bytes, false) == room || (hasId3v2Footer (bytes) && id3v2Bytes (bytes, true) == room)
-                        || (lastInFile && id3v2Bytes (bytes, false) > room && cutId3v2ShowsItself (descriptor, at, fileEnd, bytes)))
-                        found = at;
-                }
-                else if (lastInFile && bytes[0] == 'T' && room >= 3 + id3v1TitleBytes && room < id3v1Bytes && std::memcmp (bytes, "TAG", 3) == 0)
-                {
-                    unsigned char mark[3 + id3v1TitleBytes];
-                    if (readAt (descriptor, at, mark, sizeof (mark)) && isId3v1Title (mark + 3))
-                        found = at;
-                }
-                else if (bytes[0] == 'A' && room >= apeFieldsBytes && std::memcmp (bytes, "APETAGEX", 8) == 0)
-                {
-                    // Its header's size counts the items and footer after it.
-                    unsigned char header[apeFieldsBytes];
-                    const auto length = readAt (descriptor, at, header, sizeof (header)) && isApeFields (header, true)
-                                            ? apeFieldsBytes + (juce::int64) juce::ByteOrder::littleEndianInt (header + 12) : -1;
-                    if (length == room || (lastInFile && length > room))
-                        found = at;
-                }
             }
             scanned = found >= 0 ? found : from;
         }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <random>
 #include <sndfile.h>
@@ -100,36 +101,44 @@ TEST (TrailingTags, EachTagIsKnownByTheStructureThatChecksItselfAndAnythingElseI
     const auto extendedPastTheEnd = SoundFiles::joined (literal ("ID3\3\0\x40\x7F\x7F\x7F\x7F\x7F\xFF\xFF\xFF", 14), noise (2000, 6));
     const auto illFormedExtended = literal ("ID3\3\0\x40\x7F\x7F\x7F\x7F" "\0\0\0\x06\x40\0\0\0\0\0" "TIT2\0\0\0\x10\0\0", 30);
     const auto id3Chunk = chunkOf ("id3 ", 1200001, false);
+    constexpr auto everything = std::numeric_limits<size_t>::max();
+    auto apeWithSpoiltFooter = SoundFiles::apeTag();
+    apeWithSpoiltFooter[(int) apeWithSpoiltFooter.getSize() - 25] = 'Y';
 
-    struct Row { const char* name; juce::MemoryBlock after; bool soundSpellsIt; };
+    // `soundInAfter`: how many of the bytes after the sound are sound too.
+    struct Row { const char* name; juce::MemoryBlock after; size_t soundInAfter; };
     const Row rows[] = {
         // Tags after the sound: none of their bytes is sound.
-        { "id3v1 at its place", id3v1, false },
-        { "extended id3v1", SoundFiles::joined (extendedId3v1, id3v1), false },
-        { "ape with its header", SoundFiles::apeTag(), false },
-        { "ape without a header, as its flags say", apeTagWithoutHeader(), false },
-        { "id3v2.4 by its footer", SoundFiles::id3Tag (4, 300, true), false },
-        { "footerless id3v2 running to the end", id3v23WithTitle(), false },
-        { "footerless id3v2 running to the id3v1 after it", SoundFiles::joined (id3v23WithTitle(), id3v1), false },
-        { "ape without a header, then a footerless id3v2", SoundFiles::joined (apeTagWithoutHeader(), id3v23WithTitle()), false },
-        { "ape without a header, then a chunk", SoundFiles::joined (apeTagWithoutHeader(), chunkOf ("LIST", 40, false)), false },
-        { "chunk over a MiB running to the end", id3Chunk, false },
-        { "chunk of odd size unpadded at the end", chunkOf ("LIST", 41, false), false },
-        { "id3v2 cut short after its first frame's header", firstBytes (id3v23WithTitle(), 24), false },
-        { "id3v1 cut short after its title", firstBytes (id3v1, 60), false },
-        { "ape header cut short after it", firstBytes (SoundFiles::apeTag(), 32), false },
+        { "id3v1 at its place", id3v1, 0 },
+        { "extended id3v1", SoundFiles::joined (extendedId3v1, id3v1), 0 },
+        { "ape with its header", SoundFiles::apeTag(), 0 },
+        { "ape without a header, as its flags say", apeTagWithoutHeader(), 0 },
+        { "ape by its header's size, its footer spoilt", apeWithSpoiltFooter, 0 },
+        { "id3v2.4 by its footer", SoundFiles::id3Tag (4, 300, true), 0 },
+        { "footerless id3v2 running to the end", id3v23WithTitle(), 0 },
+        { "footerless id3v2 running to the id3v1 after it", SoundFiles::joined (id3v23WithTitle(), id3v1), 0 },
+        { "ape without a header, then a footerless id3v2", SoundFiles::joined (apeTagWithoutHeader(), id3v23WithTitle()), 0 },
+        { "ape without a header, then a chunk", SoundFiles::joined (apeTagWithoutHeader(), chunkOf ("LIST", 40, false)), 0 },
+        { "chunk over a MiB running to the end", id3Chunk, 0 },
+        { "chunk of odd size unpadded at the end", chunkOf ("LIST", 41, false), 0 },
+        { "id3v2 cut short after its first frame's header", firstBytes (id3v23WithTitle(), 24), 0 },
+        { "id3v1 cut short after its title", firstBytes (id3v1, 60), 0 },
+        { "ape header cut short after it", firstBytes (SoundFiles::apeTag(), 32), 0 },
         // Sound that spells a tag's marks, and no structure that checks itself.
-        { "id3v2 whose size ends before the end", shortOfTheEnd, true },
-        { "id3v2 with an extended size past the end", extendedPastTheEnd, true },
-        { "cut id3v2 with an ill-formed extended header", illFormedExtended, true },
-        { "id3v2 cut short with no frame header", literal ("ID3\3\0\0\x7F\x7F\x7F\x7F\1\2\3\4\5\6\7\x08\x09\x0A", 20), true },
-        { "TAG short of its place with no title", literal ("TAG\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F\x7F", 36), true },
-        { "chunk whose size runs past the end", firstBytes (chunkOf ("LIST", 400, false), 300), true },
+        { "id3v2 whose size ends before the end", shortOfTheEnd, everything },
+        { "id3v2 with an extended size past the end", extendedPastTheEnd, everything },
+        { "cut id3v2 with an ill-formed extended header", illFormedExtended, everything },
+        { "id3v2 cut short with no frame header", literal ("ID3\3\0\0\x7F\x7F\x7F\x7F\1\2\3\4\5\6\7\x08\x09\x0A", 20), everything },
+        { "TAG short of its place with no title", literal ("TAG\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F\x7F", 36), everything },
+        { "chunk whose size runs past the end", firstBytes (chunkOf ("LIST", 400, false), 300), everything },
+        { "chunk whose size ends before the end", SoundFiles::joined (chunkOf ("LIST", 40, false), noise (100, 7)), everything },
+        // A tag cut short is one only where the end of the file cuts it.
+        { "cut id3v2 before an id3v1", SoundFiles::joined (cutId3v23(), id3v1), 20 },
     };
     for (const auto& row : rows)
     {
         const auto file = SoundFiles::writeBytes (temp.file ("f"), SoundFiles::joined (sound, row.after));
-        const auto expected = (juce::int64) soundBytes + (row.soundSpellsIt ? (juce::int64) row.after.getSize() : 0);
+        const auto expected = (juce::int64) (soundBytes + std::min (row.soundInAfter, row.after.getSize()));
         EXPECT_EQ (tagsStart (file, 0), expected) << row.name;
     }
 
