@@ -2,24 +2,18 @@
 // each also streaming to a pipe), as they are and with the tags and chunks
 // taggers and recorders add, read sample for sample as the tool that wrote
 // them decodes them; and sound that happens to spell a tag's first bytes,
-// which is sound all the same.
+// or where sizes declare the sound a whole tag, which is sound all the same.
 #include "HostRun.h"
 #include "HostTestFolder.h"
 #include "SoundFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <random>
+#include <functional>
 
 namespace
 {
-    bool toolsAreInstalled()
-    {
-        return std::system ("{ command -v sox && command -v sndfile-convert && command -v flac && command -v metaflac; } > /dev/null 2>&1") == 0;
-    }
-
     /** Raw samples as a tool decoded them: 32-bit float, or 24- or 32-bit
         integers, little-endian. */
     enum class Raw { float32, int24, int32 };
@@ -48,35 +42,6 @@ namespace
             }
         }
         return samples;
-    }
-
-    /** An ID3v2.3 tag as taggers write one, no footer: a title, and a
-        picture of `pictureBytes` (cover art makes a tag large). */
-    juce::MemoryBlock id3v23Tag (int pictureBytes)
-    {
-        juce::MemoryOutputStream frames;
-        const auto frame = [&frames] (const char* id, const juce::MemoryBlock& body)
-        {
-            frames << id;
-            frames.writeIntBigEndian ((int) body.getSize());
-            frames.writeShort (0);
-            frames.write (body.getData(), body.getSize());
-        };
-        frame ("TIT2", juce::MemoryBlock ("\0Noise", 6));
-        juce::MemoryOutputStream picture;
-        picture.write ("\0image/jpeg\0\3\0", 14);
-        std::mt19937 random (7);
-        for (int i = 0; i < pictureBytes; ++i)
-            picture.writeByte ((char) random());
-        frame ("APIC", picture.getMemoryBlock());
-
-        juce::MemoryOutputStream tag;
-        tag.write ("ID3\3\0\0", 6);
-        const auto size = (int) frames.getDataSize();
-        for (const int shift : { 21, 14, 7, 0 })
-            tag.writeByte ((char) ((size >> shift) & 0x7F));
-        tag.write (frames.getData(), frames.getDataSize());
-        return tag.getMemoryBlock();
     }
 
     enum class Container { wav, aiff, flac };
@@ -111,8 +76,7 @@ namespace
 
 TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChunks)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     // Stereo 24-bit noise and a sine at half scale, of an odd number of frames.
     ASSERT_TRUE (temp.shell ("sox -R -n -r 48000 -c 2 -b 24 src.wav synth 4801s whitenoise sine 1000 vol 0.5"));
@@ -181,10 +145,10 @@ TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChu
         std::vector<std::pair<juce::String, juce::MemoryBlock>> variants {
             { "as written", bytes },
             { "then id3v1", SoundFiles::joined (bytes, id3v1) },
-            { "then id3v2", SoundFiles::joined (bytes, id3v23Tag (3000)) },
+            { "then id3v2", SoundFiles::joined (bytes, SoundFiles::id3v23Tag (3000)) },
             { "then id3v2.4 with footer", SoundFiles::joined (bytes, SoundFiles::id3Tag (4, 300, true)) },
             { "then ape and id3v1", SoundFiles::joined (bytes, SoundFiles::joined (SoundFiles::apeTag(), id3v1)) },
-            { "behind id3v2", SoundFiles::joined (id3v23Tag (500), bytes) },
+            { "behind id3v2", SoundFiles::joined (SoundFiles::id3v23Tag (500), bytes) },
         };
         if (row.container != Container::flac && ! row.streamed)
             variants.push_back ({ "with chunks after the samples", withChunkInside (bytes, row.container, chunksAfterSamples (row.container)) });
@@ -202,26 +166,6 @@ TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChu
 
 namespace
 {
-    /** Full-scale 16-bit mono noise, as bytes: white noise the flac command
-        stores verbatim, so that its coded frames hold these bytes too. */
-    juce::MemoryBlock noiseBytes (int frames)
-    {
-        juce::MemoryBlock bytes ((size_t) frames * 2);
-        std::mt19937 random (44);
-        for (size_t i = 0; i < bytes.getSize(); ++i)
-            bytes[i] = (char) random();
-        return bytes;
-    }
-
-    std::vector<float> samplesOf16 (const juce::MemoryBlock& bytes, bool bigEndian)
-    {
-        const auto* b = static_cast<const unsigned char*> (bytes.getData());
-        std::vector<float> samples;
-        for (size_t i = 0; i + 2 <= bytes.getSize(); i += 2)
-            samples.push_back ((float) (juce::int16) (bigEndian ? b[i] << 8 | b[i + 1] : b[i] | b[i + 1] << 8) / 32768.0f);
-        return samples;
-    }
-
     /** How far from the end of `bytes` the last `pattern` starts; -1 where it is not there. */
     juce::int64 distanceFromEnd (const juce::MemoryBlock& bytes, const juce::MemoryBlock& pattern)
     {
@@ -235,45 +179,79 @@ namespace
 
 TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStreamed)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     constexpr int frames = 600001;
-    // An ID3v2 header (version 3, a size past the end of the file) 400 kB
-    // before the end of the samples, or "TAG" 50 bytes before it.
-    const juce::MemoryBlock id3Mark ("ID3\3\0\0\0\x7F\x7F\x7F", 10);
-    const juce::MemoryBlock tagMark ("TAG", 3);
     const juce::String rawIn ("-t raw -r 48000 -c 1 -b 16 -e signed");
     const juce::String flacRawIn ("flac -s --force-raw-format --sign=signed --channels=1 --bps=16 --sample-rate=48000");
-    struct Written { const char* name; bool bigEndian; juce::String write; };
+    struct Written { const char* name; bool bigEndian; bool sized; juce::String write; };
     const Written written[] = {
-        { "sized.wav", false, "sox " + rawIn + " -L noise.raw f.wav" },
-        { "sized.aiff", true, "sox " + rawIn + " -B noise.raw f.aiff" },
-        { "sized.flac", true, flacRawIn + " --endian=big -o f.flac noise.raw" },
-        { "streamed.wav", false, "cat noise.raw | sox " + rawIn + " -L - -t wav - | cat > f.wav" },
-        { "streamed.aiff", true, "cat noise.raw | sox " + rawIn + " -B - -t aiff - | cat > f.aiff" },
-        { "streamed.flac", true, "cat noise.raw | " + flacRawIn + " --endian=big - -c | cat > f.flac" },
+        { "sized.wav", false, true, "sox " + rawIn + " -L noise.raw f.wav" },
+        { "sized.aiff", true, true, "sox " + rawIn + " -B noise.raw f.aiff" },
+        { "sized.flac", true, true, flacRawIn + " --endian=big -o f.flac noise.raw" },
+        { "streamed.wav", false, false, "cat noise.raw | sox " + rawIn + " -L - -t wav - | cat > f.wav" },
+        { "streamed.aiff", true, false, "cat noise.raw | sox " + rawIn + " -B - -t aiff - | cat > f.aiff" },
+        { "streamed.flac", true, false, "cat noise.raw | " + flacRawIn + " --endian=big - -c | cat > f.flac" },
     };
-    for (const auto& [markName, mark, fromEnd] : { std::tuple<const char*, juce::MemoryBlock, int> { "id3v2 header", id3Mark, 400000 },
-                                                   { "TAG", tagMark, 50 } })
+    // An ID3v2.3 tag of one title frame, whose size counts `after` more
+    // bytes than it holds: the bytes its container writes after the samples.
+    const auto id3v2 = [] (int after) { return juce::MemoryBlock (SoundFiles::titleId3v2 (32).getData(), 32 - (size_t) after); };
+    const auto id3v1 = [] (int after) { return juce::MemoryBlock (SoundFiles::id3v1Tag().getData(), 128 - (size_t) after); };
+    const auto ape = [] (int after)
     {
-        auto noise = noiseBytes (frames);
-        noise.copyFrom (mark.getData(), (int) noise.getSize() - fromEnd, mark.getSize());
-        SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
+        const auto tag = SoundFiles::apeTag();
+        return juce::MemoryBlock (tag.getData(), tag.getSize() - (size_t) after);
+    };
+    struct Mark
+    {
+        const char* name;
+        /** Its bytes as the samples hold them, given how many bytes the
+            container writes after the samples. */
+        std::function<juce::MemoryBlock (int)> bytes;
+        /** Where in the samples it starts, counted from their end; 0 for a
+            tag's whole structure that ends the file, which would be taken
+            for a tag were the sound searched: only a file whose sizes
+            declare its sound holds it as sound. */
+        int fromEnd;
+    };
+    const Mark marks[] = {
+        // An ID3v2 header (version 3, a size past the end of the file) 400 kB
+        // before the end of the samples, or "TAG" 50 bytes before it.
+        { "id3v2 header", [] (int) { return juce::MemoryBlock ("ID3\3\0\0\0\x7F\x7F\x7F", 10); }, 400000 },
+        { "TAG", [] (int) { return juce::MemoryBlock ("TAG", 3); }, 50 },
+        { "id3v1 tag", id3v1, 0 },
+        { "id3v2 tag", id3v2, 0 },
+        { "ape tag", ape, 0 },
+    };
+    for (const auto& mark : marks)
+    {
+        const bool whole = mark.fromEnd == 0;
         for (const auto& row : written)
         {
+            if (whole && ! row.sized)
+                continue;
             const juce::String name (row.name);
+            // A FLAC's last frame ends in the two bytes of its check sum.
+            const int after = whole && name.endsWith (".flac") ? 2 : 0;
+            const auto bytes = mark.bytes (after);
+            auto noise = SoundFiles::noiseBytes (frames);
+            noise.copyFrom (bytes.getData(), (int) noise.getSize() - (whole ? (int) bytes.getSize() : mark.fromEnd), bytes.getSize());
+            SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
             const auto file = temp.file ("f." + name.fromLastOccurrenceOf (".", false, false));
             ASSERT_TRUE (temp.shell (row.write)) << name;
             // The mark lies in the file as it does in the samples: in the
-            // last MiB, or for "TAG" in the last 128 bytes.
-            const auto distance = distanceFromEnd (SoundFiles::bytesOf (file), mark);
-            EXPECT_TRUE (distance > 0 && distance <= (fromEnd < 128 ? 128 : 1 << 20)) << name << ", " << markName << ": " << distance;
+            // last MiB, for "TAG" in the last 128 bytes, and a whole tag
+            // running exactly to the end of the file.
+            const auto distance = distanceFromEnd (SoundFiles::bytesOf (file), bytes);
+            if (whole)
+                EXPECT_EQ (distance, (juce::int64) bytes.getSize() + after) << name << ", " << mark.name;
+            else
+                EXPECT_TRUE (distance > 0 && distance <= (mark.fromEnd < 128 ? 128 : 1 << 20)) << name << ", " << mark.name << ": " << distance;
 
             const auto reading = SoundFiles::readByHost (file);
-            EXPECT_EQ (reading.problem, "") << name << ", " << markName;
-            EXPECT_EQ (reading.samples.size(), (size_t) frames) << name << ", " << markName;
-            EXPECT_TRUE (reading.samples == samplesOf16 (noise, row.bigEndian)) << name << ", " << markName;
+            EXPECT_EQ (reading.problem, "") << name << ", " << mark.name;
+            EXPECT_EQ (reading.samples.size(), (size_t) frames) << name << ", " << mark.name;
+            EXPECT_TRUE (reading.samples == SoundFiles::samplesOf16 (noise, row.bigEndian)) << name << ", " << mark.name;
             ASSERT_TRUE (file.deleteFile());
         }
     }
@@ -281,13 +259,12 @@ TEST (AudioInput, SoundThatSpellsATagsFirstBytesPlaysWholeWithSizesDeclaredOrStr
 
 TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     // A tenth of a second, then 1.2 MB of tag, as a tagger adding cover art leaves it.
-    auto noise = noiseBytes (4800);
+    auto noise = SoundFiles::noiseBytes (4800);
     SoundFiles::writeBytes (temp.file ("noise.raw"), noise);
-    const auto tag = id3v23Tag (1200000);
+    const auto tag = SoundFiles::id3v23Tag (1200000);
     const juce::String rawIn ("-t raw -r 48000 -c 1 -b 16 -e signed");
     struct Written { const char* name; bool bigEndian; juce::String write; };
     const Written written[] = {
@@ -305,7 +282,7 @@ TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
             const auto reading = SoundFiles::readByHost (file);
             EXPECT_EQ (reading.problem, "") << row.name;
             EXPECT_EQ (reading.samples.size(), 4800u) << row.name;
-            EXPECT_TRUE (reading.samples == samplesOf16 (noise, row.bigEndian)) << row.name;
+            EXPECT_TRUE (reading.samples == SoundFiles::samplesOf16 (noise, row.bigEndian)) << row.name;
 
             // Automation past the sound, where the tag lies, is refused as
             // for any file too short for it, and nothing is written.
@@ -321,8 +298,7 @@ TEST (AudioInput, ATagLargerThanAMebibyteAfterAStreamedFileIsNoSound)
 
 TEST (AudioInput, AFlacCutInsideAFrameEndsEarly)
 {
-    if (! toolsAreInstalled())
-        GTEST_SKIP() << "sox, sndfile-convert, flac or metaflac is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
     HostTestFolder temp;
     ASSERT_TRUE (temp.shell ("sox -R -n -r 48000 -c 2 -b 16 src.wav synth 20000s whitenoise vol 0.5"));
     ASSERT_TRUE (temp.shell ("flac -s -f --no-padding -o counted.flac src.wav"));

@@ -7,16 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sndfile.h>
 
 namespace
 {
-    bool soxIsInstalled()
-    {
-        return std::system ("command -v sox > /dev/null 2>&1") == 0;
-    }
-
     /** The rendered output, interleaved, as a reader of WAV files sees it. */
     std::vector<float> renderedFrames (const juce::File& output)
     {
@@ -33,8 +27,7 @@ namespace
 
 TEST (HostProgramInput, WhatSoxWritesToAPipeRendersEveryFrame)
 {
-    if (! soxIsInstalled())
-        GTEST_SKIP() << "sox is not installed";
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox" }), "");
     HostTestFolder temp;
     ASSERT_TRUE (temp.shell ("sox -n -r 48000 -c 2 -b 16 a.wav synth 3 sine 220"));
     const auto source = SoundFiles::decode (temp.file ("a.wav"));

@@ -19,6 +19,18 @@ bool HostTestFolder::shell (const juce::String& commandLine) const
     return std::system (command.toRawUTF8()) == 0;
 }
 
+juce::String HostTestFolder::missingTools (const juce::StringArray& tools)
+{
+    juce::StringArray missing;
+    for (const auto& tool : tools)
+        if (std::system (("command -v '" + tool + "' > /dev/null 2>&1").toRawUTF8()) != 0)
+            missing.add (tool);
+    if (missing.isEmpty())
+        return {};
+    return missing.joinIntoString (", ") + (missing.size() == 1 ? " is" : " are")
+         + " not installed: `scripts/setup.sh --tests` installs " + (missing.size() == 1 ? "it" : "them");
+}
+
 juce::StringArray HostTestFolder::listing() const
 {
     juce::StringArray names;

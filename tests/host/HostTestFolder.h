@@ -19,6 +19,12 @@ public:
         error output is dropped); true when it succeeds. */
     bool shell (const juce::String& commandLine) const;
 
+    /** Empty when every one of `tools` is on the PATH; otherwise what a test
+        that needs them fails with: the missing ones, and what installs them.
+        The test setup installs them all, so a missing one is a fault of the
+        machine the tests run on, never a reason to pass without them. */
+    static juce::String missingTools (const juce::StringArray& tools);
+
     /** Names of everything in the folder, sorted. */
     juce::StringArray listing() const;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 namespace SoundFiles
 {
@@ -115,7 +116,7 @@ namespace SoundFiles
         return tag;
     }
 
-    juce::MemoryBlock apeTag()
+    juce::MemoryBlock apeTag (bool withHeader)
     {
         juce::MemoryOutputStream item;
         item.writeInt (5);
@@ -130,14 +131,74 @@ namespace SoundFiles
             out.writeInt ((int) item.getDataSize() + 32);
             out.writeInt (1);
             // Bit 31: the tag has a header; bit 29: this is it.
-            out.writeInt ((int) (0x80000000u | (header ? 0x20000000u : 0)));
+            out.writeInt ((int) ((withHeader ? 0x80000000u : 0) | (header ? 0x20000000u : 0)));
             out.writeInt64 (0);
         };
         juce::MemoryOutputStream tag;
-        fields (tag, true);
+        if (withHeader)
+            fields (tag, true);
         tag.write (item.getData(), item.getDataSize());
         fields (tag, false);
         return tag.getMemoryBlock();
+    }
+
+    juce::MemoryBlock id3v23Tag (int pictureBytes)
+    {
+        juce::MemoryOutputStream frames;
+        const auto frame = [&frames] (const char* id, const juce::MemoryBlock& body)
+        {
+            frames << id;
+            frames.writeIntBigEndian ((int) body.getSize());
+            frames.writeShort (0);
+            frames.write (body.getData(), body.getSize());
+        };
+        frame ("TIT2", juce::MemoryBlock ("\0Noise", 6));
+        juce::MemoryOutputStream picture;
+        picture.write ("\0image/jpeg\0\3\0", 14);
+        std::mt19937 random (7);
+        for (int i = 0; i < pictureBytes; ++i)
+            picture.writeByte ((char) random());
+        frame ("APIC", picture.getMemoryBlock());
+
+        juce::MemoryOutputStream tag;
+        tag.write ("ID3\3\0\0", 6);
+        const auto size = (int) frames.getDataSize();
+        for (const int shift : { 21, 14, 7, 0 })
+            tag.writeByte ((char) ((size >> shift) & 0x7F));
+        tag.write (frames.getData(), frames.getDataSize());
+        return tag.getMemoryBlock();
+    }
+
+    juce::MemoryBlock titleId3v2 (int bytes)
+    {
+        juce::MemoryOutputStream tag;
+        tag.write ("ID3\3\0\0\0\0\0", 9);
+        tag.writeByte ((char) (bytes - 10));
+        tag << "TIT2";
+        tag.writeIntBigEndian (bytes - 20);
+        tag.writeShort (0);
+        tag.writeByte (0);
+        while ((int) tag.getDataSize() < bytes)
+            tag << "t";
+        return tag.getMemoryBlock();
+    }
+
+    juce::MemoryBlock noiseBytes (int frames)
+    {
+        juce::MemoryBlock bytes ((size_t) frames * 2);
+        std::mt19937 random (44);
+        for (size_t i = 0; i < bytes.getSize(); ++i)
+            bytes[i] = (char) random();
+        return bytes;
+    }
+
+    std::vector<float> samplesOf16 (const juce::MemoryBlock& bytes, bool bigEndian)
+    {
+        const auto* b = static_cast<const unsigned char*> (bytes.getData());
+        std::vector<float> samples;
+        for (size_t i = 0; i + 2 <= bytes.getSize(); i += 2)
+            samples.push_back ((float) (juce::int16) (bigEndian ? b[i] << 8 | b[i + 1] : b[i] | b[i + 1] << 8) / 32768.0f);
+        return samples;
     }
 
     juce::MemoryBlock joined (const juce::MemoryBlock& prefix, const juce::MemoryBlock& bytes)

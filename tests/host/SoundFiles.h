@@ -54,8 +54,24 @@ namespace SoundFiles
     /** A 128-byte ID3v1 tag, as `id3v2 -1` appends one. */
     juce::MemoryBlock id3v1Tag();
 
-    /** An APEv2 tag as taggers append one: a header, one item, a footer. */
-    juce::MemoryBlock apeTag();
+    /** An APEv2 tag as taggers append one: a header, one item, a footer;
+        without `withHeader`, the item and the footer, whose flags say so. */
+    juce::MemoryBlock apeTag (bool withHeader = true);
+
+    /** An ID3v2.3 tag as taggers write one, no footer: a title, and a
+        picture of `pictureBytes` (cover art makes a tag large). */
+    juce::MemoryBlock id3v23Tag (int pictureBytes);
+
+    /** A whole ID3v2.3 tag of `bytes` bytes (20 at least), without a
+        footer: one title frame fills it. */
+    juce::MemoryBlock titleId3v2 (int bytes);
+
+    /** Full-scale 16-bit mono noise, as bytes: white noise the flac command
+        stores verbatim, so that its coded frames hold these bytes too. */
+    juce::MemoryBlock noiseBytes (int frames);
+
+    /** 16-bit samples, as the decoder gives them. */
+    std::vector<float> samplesOf16 (const juce::MemoryBlock& bytes, bool bigEndian);
 
     /** `prefix` followed by `bytes`. */
     juce::MemoryBlock joined (const juce::MemoryBlock& prefix, const juce::MemoryBlock& bytes);
