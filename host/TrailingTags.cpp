@@ -259,8 +259,9 @@ namespace
             if (room >= id3v2FieldsBytes && std::memcmp (bytes, "ID3", 3) == 0 && isId3v2Fields (bytes))
             {
                 // A 2.4 footer flag with no footer after the tag is passed over, as in front of a file.
-                return id3v2Bytes (bytes, false) == room || (hasId3v2Footer (bytes) && id3v2Bytes (bytes, true) == room)
-                    || (lastInFile && id3v2Bytes (bytes, false) > room && cutId3v2ShowsItself (descriptor, at, end, bytes));
+                const auto length = id3v2Bytes (bytes, hasId3v2Footer (bytes));
+                return length == room || id3v2Bytes (bytes, false) == room
+                    || (lastInFile && length > room && cutId3v2ShowsItself (descriptor, at, end, bytes));
             }
             if (lastInFile && room >= 3 + id3v1TitleBytes && room < id3v1Bytes && std::memcmp (bytes, "TAG", 3) == 0)
             {
@@ -321,7 +322,15 @@ juce::int64 TrailingTags::start (int descriptor) const
         }
         if (found < 0)
             break;
-        end = found;
+        // A chunk that wraps the tag found (an `id3 ` chunk) runs to the
+        // same end from its header, just before.
+        for (auto at = found - 1; at >= std::max (lowest, found - chunkHeaderBytes); --at)
+        {
+            unsigned char bytes[id3v2FieldsBytes];
+            if (readAt (descriptor, at, bytes, (size_t) std::min (id3v2FieldsBytes, end - at)) && place.startsTag (bytes, at))
+                found = at;
+        }
+        end = scanned = found;
     }
     return end;
 }

@@ -120,8 +120,10 @@ TEST (TrailingTags, EachTagIsKnownByTheStructureThatChecksItselfAndAnythingElseI
         { "ape without a header, then a footerless id3v2", SoundFiles::joined (apeTagWithoutHeader(), id3v23WithTitle()), 0 },
         { "ape without a header, then a chunk", SoundFiles::joined (apeTagWithoutHeader(), chunkOf ("LIST", 40, false)), 0 },
         { "chunk over a MiB running to the end", id3Chunk, 0 },
+        { "chunk wrapping an id3v2 tag that runs to its end", SoundFiles::chunk ("id3 ", id3v23WithTitle()), 0 },
         { "chunk of odd size unpadded at the end", chunkOf ("LIST", 41, false), 0 },
         { "id3v2 cut short after its first frame's header", firstBytes (id3v23WithTitle(), 24), 0 },
+        { "id3v2.4 cut short inside its footer", firstBytes (SoundFiles::id3Tag (4, 30, true), 45), 0 },
         { "id3v1 cut short after its title", firstBytes (id3v1, 60), 0 },
         { "ape header cut short after it", firstBytes (SoundFiles::apeTag(), 32), 0 },
         // Sound that spells a tag's marks, and no structure that checks itself.
