@@ -134,6 +134,7 @@ TEST (TrailingTags, EachTagIsKnownByTheStructureThatChecksItselfAndAnythingElseI
         { "TAG short of its place with no title", literal ("TAG\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F\x7F", 36), everything },
         { "chunk whose size runs past the end", firstBytes (chunkOf ("LIST", 400, false), 300), everything },
         { "chunk whose size ends before the end", SoundFiles::joined (chunkOf ("LIST", 40, false), noise (100, 7)), everything },
+        { "chunk whose size ends just before the end", SoundFiles::joined (chunkOf ("LIST", 10, false), noise (20, 7)), everything },
         // A tag cut short is one only where the end of the file cuts it.
         { "cut id3v2 before an id3v1", SoundFiles::joined (cutId3v23(), id3v1), 20 },
     };
