@@ -80,7 +80,7 @@ TEST (AudioInputEndOfSound, StreamedSoundAndFlacFramesPlayWholeOrAreRefusedForTh
         // the start of a cut tag whose header checks; never more than them.
         const auto noise = SoundFiles::noiseBytes (176400);
         const juce::MemoryBlock header (SoundFiles::apeTag().getData(), 32);
-        rows.push_back (plays ("1: streamed WAV ending in an APE tag's header, the tag cut right after it", "wav",
+        rows.push_back (plays ("streamed WAV ending in an APE tag's header, the tag cut right after it", "wav",
                                SoundFiles::joined (streamedWav (noise), header), played (SoundFiles::joined (noise, header)), played (noise)));
     }
     {
@@ -89,9 +89,9 @@ TEST (AudioInputEndOfSound, StreamedSoundAndFlacFramesPlayWholeOrAreRefusedForTh
         // whose footer says it has no header.
         const auto noise = SoundFiles::noiseBytes (44100);
         const auto wavThenApe = SoundFiles::joined (streamedWav (noise), SoundFiles::apeTag (false));
-        rows.push_back (plays ("2: streamed WAV, an APE tag without a header, an ID3v2 without a footer", "wav",
+        rows.push_back (plays ("streamed WAV, an APE tag without a header, an ID3v2 without a footer", "wav",
                                SoundFiles::joined (wavThenApe, SoundFiles::id3v23Tag (300)), played (noise)));
-        rows.push_back (plays ("2: streamed WAV, an APE tag without a header, a chunk", "wav",
+        rows.push_back (plays ("streamed WAV, an APE tag without a header, a chunk", "wav",
                                SoundFiles::joined (wavThenApe, SoundFiles::chunk ("LIST", juce::MemoryBlock ("INFOISFT\4\0\0\0sox\0", 16))), played (noise)));
     }
     {
@@ -105,7 +105,7 @@ TEST (AudioInputEndOfSound, StreamedSoundAndFlacFramesPlayWholeOrAreRefusedForTh
         ASSERT_GT (eight.getSize(), seven.getSize() + 6);
         ASSERT_EQ (std::memcmp (eight.getData(), seven.getData(), seven.getSize()), 0);
         for (int into = 1; into <= 5; ++into)
-            rows.push_back (refused ("3: streamed FLAC cut " + juce::String (into) + " bytes into its last frame's 6-byte header", "flac",
+            rows.push_back (refused ("streamed FLAC cut " + juce::String (into) + " bytes into its last frame's 6-byte header", "flac",
                                      juce::MemoryBlock (eight.getData(), seven.getSize() + (size_t) into), "ends early"));
     }
     {
@@ -118,26 +118,26 @@ TEST (AudioInputEndOfSound, StreamedSoundAndFlacFramesPlayWholeOrAreRefusedForTh
             auto marked = noise;
             marked.copyFrom (mark.getData(), (int) marked.getSize() - fromEnd, mark.getSize());
             const juce::String where (" spells an ID3v2 header with an extended header " + juce::String (fromEnd) + " bytes before its end");
-            rows.push_back (plays ("4: streamed WAV whose sound" + where, "wav", streamedWav (marked), played (marked)));
-            rows.push_back (plays ("4: streamed AIFF whose sound" + where, "aiff", streamedAiff (marked), SoundFiles::samplesOf16 (marked, true)));
+            rows.push_back (plays ("streamed WAV whose sound" + where, "wav", streamedWav (marked), played (marked)));
+            rows.push_back (plays ("streamed AIFF whose sound" + where, "aiff", streamedAiff (marked), SoundFiles::samplesOf16 (marked, true)));
         }
     }
     {
         const auto noise = SoundFiles::noiseBytes (44100);
-        rows.push_back (plays ("5: streamed WAV followed by an `id3 ` chunk over 1 MiB", "wav",
+        rows.push_back (plays ("streamed WAV followed by an `id3 ` chunk over 1 MiB", "wav",
                                SoundFiles::joined (streamedWav (noise), SoundFiles::chunk ("id3 ", SoundFiles::id3v23Tag (1100000))), played (noise)));
     }
     {
-        // A comment's value as flac takes it from a file (no zero bytes):
-        // an ID3v2.4 header whose size runs past the end, and a well-formed
-        // first frame header after it.
+        // A comment a tagger adds, its value as metaflac takes it from a
+        // file (no zero bytes): an ID3v2.4 header whose size runs past the
+        // end, and a well-formed first frame header after it.
         const juce::MemoryBlock spelt ("ID3\4\1\x20\x7F\x7F\x7F\x7FTIT2\1\1\1\1\x20\1", 20);
         SoundFiles::writeBytes (temp.file ("comment"), spelt);
         for (const int frames : { 20000, 400000 })
         {
             const auto noise = SoundFiles::noiseBytes (frames);
-            auto flac = streamedFlac (noise, " --tag-from-file=COMMENT=comment");
-            rows.push_back (plays ("6: streamed FLAC of " + juce::String (frames) + " frames whose Vorbis comment spells an ID3v2 header", "flac",
+            auto flac = made (noise, "cat noise.raw | " + flacRawIn + " - -c | cat > f.flac && metaflac --set-tag-from-file=COMMENT=comment f.flac", "flac");
+            rows.push_back (plays ("streamed FLAC of " + juce::String (frames) + " frames whose Vorbis comment spells an ID3v2 header", "flac",
                                    flac, played (noise)));
             if (frames != 20000)
                 continue;
@@ -150,16 +150,16 @@ TEST (AudioInputEndOfSound, StreamedSoundAndFlacFramesPlayWholeOrAreRefusedForTh
             const auto size = (int) flac.getSize() - mark - 10;
             for (int i = 0; i < 4; ++i)
                 flac[mark + 6 + i] = (char) ((size >> (21 - 7 * i)) & 0x7F);
-            rows.push_back (plays ("6: streamed FLAC whose Vorbis comment spells an ID3v2 header running exactly to the end", "flac",
+            rows.push_back (plays ("streamed FLAC whose Vorbis comment spells an ID3v2 header running exactly to the end", "flac",
                                    flac, played (noise)));
         }
     }
     {
-        // One frame, and three of 192 samples: a few hundred bytes of sound.
+        // One FLAC frame, and three of 192 samples: a few hundred bytes of sound.
         for (const auto& [frames, options] : { std::pair<int, const char*> { 92, "" }, { 500, " --blocksize=192" } })
         {
             const auto noise = SoundFiles::noiseBytes (frames);
-            rows.push_back (plays ("7: streamed FLAC of " + juce::String (frames) + " samples followed by a 2 MiB ID3v2 tag", "flac",
+            rows.push_back (plays ("streamed FLAC of " + juce::String (frames) + " frames followed by a 2 MiB ID3v2 tag", "flac",
                                    SoundFiles::joined (streamedFlac (noise, options), SoundFiles::id3v23Tag (2 << 20)), played (noise)));
         }
     }
@@ -171,7 +171,7 @@ TEST (AudioInputEndOfSound, StreamedSoundAndFlacFramesPlayWholeOrAreRefusedForTh
         {
             auto spoilt = counted;
             spoilt[(int) spoilt.getSize() - fromEnd] = (char) (spoilt[(int) spoilt.getSize() - fromEnd] ^ 0x10);
-            rows.push_back (refused ("8: whole FLAC with one bit spoilt " + juce::String (fromEnd) + " bytes before its end", "flac",
+            rows.push_back (refused ("whole FLAC with one bit spoilt " + juce::String (fromEnd) + " bytes before its end", "flac",
                                      spoilt, "cannot be decoded"));
         }
     }

@@ -1,21 +1,25 @@
 // Seeds of every container the reader takes, with tags in front and chunks
 // and tags after their samples, cut at every length, with every byte
 // flipped and every size field rewritten: whatever the reader makes of
-// each, it delivers no sample made of bytes that are not the seed's sound.
-// Every seed's sound is the byte 0xA5 throughout (no character, so that no
+// each, it delivers no sample made of bytes that are not the seed's sound,
+// and where the mutation left the sound and its sizes alone, all of it.
+// What is sound is known from how each mutant was made: where the seed's
+// sound lies, what was appended after it, which bytes the mutation touched.
+// Most seeds' sound is the byte 0xA5 throughout (no character, so that no
 // sound starts like a chunk id), so a sample that holds any other byte came
-// from somewhere else, or from a byte the mutation flipped.
+// from somewhere else, or from a byte the mutation flipped; some spell whole
+// tags in their sound, which is sound all the same.
 #include "AudioInput.h"
 #include "HostTestFolder.h"
 #include "SoundFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
-#include <optional>
 #include <set>
 #include <sndfile.h>
 
@@ -39,16 +43,35 @@ namespace
         juce::MemoryBlock bytes;
         int soundStart = 0;
         int soundEnd = 0;
+        /** Where the container its sizes declare ends, after the chunks it
+            holds past the sound: the tags appended to the file start there.
+            A streamed seed's sizes declare nothing, and its tags follow the sound. */
+        int containerEnd = 0;
+        /** The sound as raw 16-bit stereo samples: a FLAC's as its frames decode. */
+        juce::MemoryBlock sound;
+        bool bigEndian = false;
         std::vector<SizeField> sizes;
         bool flac = false;
-        /** Its sizes are a streaming writer's placeholders: only the tags' own bytes say where its sound ends. */
+        /** Its sizes are a streaming writer's placeholders (a FLAC's count
+            is 0): only the tags' own bytes say where its sound ends. */
         bool streamed = false;
-        /** Its size fields: where its container starts, and the offsets of
-            the container's size, the sample chunk's, ds64's two and COMM's
-            frame count (0 where it has none). */
-        struct Sizes { int containerStart = 0, container = 0, samples = 0, ds64Container = 0, ds64Samples = 0, frames = 0; bool bigEndian = false; };
-        std::optional<Sizes> declared;
     };
+
+    /** The sound of most seeds. */
+    juce::MemoryBlock plainSound()
+    {
+        juce::MemoryBlock sound ((size_t) soundBytes);
+        sound.fillWith (soundByte);
+        return sound;
+    }
+
+    /** Sound that spells `spelled` from byte `at` (from its end where `at` is negative). */
+    juce::MemoryBlock spelledSound (const juce::MemoryBlock& spelled, int at)
+    {
+        auto sound = plainSound();
+        sound.copyFrom (spelled.getData(), at >= 0 ? at : soundBytes + at, spelled.getSize());
+        return sound;
+    }
 
     /** Writes a seed, noting where its size fields and its sound lie. */
     class SeedWriter
@@ -83,20 +106,22 @@ namespace
             out.writeInt64 (0);
             return at;
         }
-        SeedWriter& sound (int count = soundBytes)
+        SeedWriter& sound (const juce::MemoryBlock& sound)
         {
             seed.soundStart = (int) out.getPosition();
-            for (int i = 0; i < count; ++i)
-                out.writeByte ((char) soundByte);
+            seed.sound = sound;
+            seed.bigEndian = bigEndian;
+            bytes (sound);
             seed.soundEnd = (int) out.getPosition();
             return *this;
         }
         int position() { return (int) out.getPosition(); }
 
-        Seed finish (const juce::String& name, const std::vector<std::pair<int, juce::uint64>>& sizes)
+        Seed finish (const juce::String& name, const std::vector<std::pair<int, juce::uint64>>& sizes, int containerEnd = 0)
         {
             seed.name = name;
             seed.bytes = out.getMemoryBlock();
+            seed.containerEnd = containerEnd;
             for (const auto& [at, value] : sizes)
                 put (seed.bytes, at, value);
             return seed;
@@ -129,7 +154,11 @@ namespace
         return list.finish ("", {}).bytes;
     }
 
-    Seed wav (const char* container, const juce::MemoryBlock& before, const juce::MemoryBlock& after)
+    /** A WAV whose sizes its writer knew: `before` it and `after` its
+        container, in which a LIST chunk follows the sound unless
+        `soundLast`. */
+    Seed wav (const char* container, const juce::MemoryBlock& before, const juce::MemoryBlock& after,
+              const juce::MemoryBlock& sound = plainSound(), bool soundLast = false)
     {
         const bool rf64 = std::strcmp (container, "RF64") == 0 || std::strcmp (container, "BW64") == 0;
         const bool bigEndian = std::strcmp (container, "RIFX") == 0;
@@ -150,20 +179,20 @@ namespace
         w.text ("fmt ").u32 (16).u16 (1).u16 (2).u32 (48000).u32 (48000 * 4).u16 (4).u16 (16);
         w.text ("data");
         const auto data = w.size32();
-        w.sound();
+        w.sound (sound);
+        if (! soundLast)
+            w.bytes (listChunk (bigEndian));
         const auto end = w.position();
-        w.bytes (listChunk (bigEndian)).bytes (after);
-        const auto containerBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
-        juce::ignoreUnused (end);
-        auto seed = rf64 ? w.finish (juce::String (container) + "-seed", { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes },
-                                                                          { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } })
-                         : w.finish (juce::String (container) + "-seed", { { riff, containerBytes }, { data, soundBytes } });
-        seed.declared = Seed::Sizes { start, riff, data, ds64Riff, ds64Data, 0, bigEndian };
-        return seed;
+        w.bytes (after);
+        const auto containerBytes = (juce::uint64) (end - start - 8);
+        const auto name = juce::String (container) + (soundLast ? "-sound-last" : "") + "-seed";
+        return rf64 ? w.finish (name, { { riff, 0xFFFFFFFFu }, { ds64Riff, containerBytes }, { ds64Data, soundBytes }, { data, 0xFFFFFFFFu } }, end)
+                    : w.finish (name, { { riff, containerBytes }, { data, soundBytes } }, end);
     }
 
     /** What a writer to a pipe leaves: placeholder sizes, the samples, then a tag a tagger appended. */
-    Seed streamedWav (juce::uint32 dataPlaceholder, juce::uint32 riffPlaceholder, const juce::MemoryBlock& after)
+    Seed streamedWav (juce::uint32 dataPlaceholder, juce::uint32 riffPlaceholder, const juce::MemoryBlock& after,
+                      const juce::MemoryBlock& sound = plainSound())
     {
         SeedWriter w (false);
         w.text ("RIFF");
@@ -171,14 +200,20 @@ namespace
         w.text ("WAVE").text ("fmt ").u32 (16).u16 (1).u16 (2).u32 (48000).u32 (48000 * 4).u16 (4).u16 (16);
         w.text ("data");
         const auto data = w.size32();
-        w.sound().bytes (after);
-        auto seed = w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder), { { riff, riffPlaceholder }, { data, dataPlaceholder } });
+        w.sound (sound);
+        const auto end = w.position();
+        w.bytes (after);
+        auto seed = w.finish ("streamed-wav-" + juce::String::toHexString ((int) dataPlaceholder) + (sound == plainSound() ? "" : "-spelled"),
+                              { { riff, riffPlaceholder }, { data, dataPlaceholder } }, end);
         seed.streamed = true;
-        seed.declared = Seed::Sizes { 0, riff, data, 0, 0, 0, false };
         return seed;
     }
 
-    Seed aiff (bool aifc, const juce::MemoryBlock& before, const juce::MemoryBlock& after, bool streamed = false)
+    /** An AIFF or AIFC: `before` it and `after` its container, in which an
+        ANNO chunk follows the sound of a file whose sizes its writer knew,
+        unless `soundLast`. */
+    Seed aiff (bool aifc, const juce::MemoryBlock& before, const juce::MemoryBlock& after, bool streamed = false,
+               const juce::MemoryBlock& sound = plainSound(), bool soundLast = false)
     {
         SeedWriter w (true);
         w.bytes (before).text ("FORM");
@@ -196,17 +231,17 @@ namespace
         w.text ("SSND");
         const auto ssnd = w.size32();
         const auto offset = w.size32();
-        w.u32 (0).sound();
-        if (! streamed)
+        w.u32 (0).sound (sound);
+        if (! streamed && ! soundLast)
             w.text ("ANNO").u32 (6).text ("a note");
+        const auto end = w.position();
         w.bytes (after);
-        const auto formBytes = (juce::uint64) (w.position() - (int) after.getSize() - start - 8);
+        const auto formBytes = (juce::uint64) (end - start - 8);
         const auto sampleBytes = streamed ? 0x7F000000u : (juce::uint32) soundBytes;
-        auto seed = w.finish (juce::String (aifc ? "aifc" : "aiff") + (streamed ? "-streamed" : "") + "-seed",
+        auto seed = w.finish (juce::String (aifc ? "aifc" : "aiff") + (streamed ? "-streamed" : "") + (soundLast ? "-sound-last" : "") + "-seed",
                               { { form, streamed ? (juce::uint64) (ssnd + 12 - start - 8) + sampleBytes : formBytes },
-                                { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } });
+                                { frames, sampleBytes / 4 }, { ssnd, 8 + sampleBytes }, { offset, 0 } }, end);
         seed.streamed = streamed;
-        seed.declared = Seed::Sizes { start, form, ssnd, 0, 0, frames, true };
         return seed;
     }
 
@@ -235,8 +270,11 @@ namespace
         const auto front = SoundFiles::id3Tag (3, 20);
         seed.bytes = SoundFiles::joined (SoundFiles::joined (front, encoded), SoundFiles::id3v1Tag());
         seed.flac = true;
+        seed.streamed = true;
         seed.soundStart = (int) front.getSize();
         seed.soundEnd = (int) (front.getSize() + encoded.getSize());
+        seed.containerEnd = seed.soundEnd;
+        seed.sound = plainSound();
         seed.sizes.push_back ({ 6, 4, true });
         return seed;
     }
@@ -255,11 +293,17 @@ namespace
             streamedWav (0x7FFFF000u, 0x7FFFF000u + 36, SoundFiles::apeTag()),
             streamedWav (0, 36, SoundFiles::joined (SoundFiles::apeTag(), SoundFiles::id3v1Tag())),
             flac (temp),
+            // Sound that ends in what would be taken for whole tags were it
+            // searched: sizes that agree, held by the file, say it is sound.
+            wav ("RIFF", {}, {}, spelledSound (SoundFiles::id3v1Tag(), -128), true),
+            wav ("RIFX", {}, {}, spelledSound (SoundFiles::titleId3v2 (40), -40), true),
+            aiff (false, {}, {}, false, spelledSound (SoundFiles::apeTag(), -(int) SoundFiles::apeTag().getSize()), true),
+            // A streamed file's sound that spells an ID3v2 header whose size
+            // ends inside the sound: a tag runs to the end or to the tag after it.
+            streamedWav (0xFFFFFFFFu, 0xFFFFFFFFu, SoundFiles::id3v1Tag(), spelledSound (SoundFiles::id3Tag (3, 32), 64)),
         };
     }
 
-    /** The values a sample of bytes 0xA5 reads as, in every sample format
-        a header could make of them. */
     template <typename Value, typename Bits>
     Value fromBits (Bits bits)
     {
@@ -268,83 +312,111 @@ namespace
         return value;
     }
 
-    std::set<float> soundValues()
+    /** The values samples made of the seed's sound alone read as, in every
+        sample format a header could make of them, from any byte on: what a
+        mutated header may make of the sound. */
+    std::set<float> soundValues (const Seed& seed)
     {
-        return { (float) (juce::int8) soundByte / 128.0f, ((float) soundByte - 128.0f) / 128.0f,
-                 (float) (juce::int16) 0xA5A5 / 32768.0f, (float) (0xA5A5A5 - 0x1000000) / 8388608.0f,
-                 (float) ((double) (juce::int32) 0xA5A5A5A5u / 2147483648.0), fromBits<float> (0xA5A5A5A5u),
-                 (float) fromBits<double> (0xA5A5A5A5A5A5A5A5ull) };
+        const auto* b = static_cast<const unsigned char*> (seed.sound.getData());
+        const auto size = seed.sound.getSize();
+        const auto word = [b] (size_t at, size_t width, bool bigEndian)
+        {
+            juce::uint64 value = 0;
+            for (size_t i = 0; i < width; ++i)
+                value |= (juce::uint64) b[at + (bigEndian ? width - 1 - i : i)] << (8 * i);
+            return value;
+        };
+        std::set<float> values;
+        for (size_t at = 0; at < size; ++at)
+        {
+            values.insert ((float) (juce::int8) b[at] / 128.0f);
+            values.insert (((float) b[at] - 128.0f) / 128.0f);
+            for (const bool bigEndian : { false, true })
+            {
+                if (at + 2 <= size)
+                    values.insert ((float) (juce::int16) word (at, 2, bigEndian) / 32768.0f);
+                if (at + 3 <= size)
+                    values.insert ((float) ((juce::int32) (word (at, 3, bigEndian) << 8) >> 8) / 8388608.0f);
+                if (at + 4 <= size)
+                {
+                    values.insert ((float) ((double) (juce::int32) word (at, 4, bigEndian) / 2147483648.0));
+                    values.insert (fromBits<float> ((juce::uint32) word (at, 4, bigEndian)));
+                }
+                if (at + 8 <= size)
+                    values.insert ((float) fromBits<double> (word (at, 8, bigEndian)));
+            }
+        }
+        return values;
     }
 
     struct Verdict
     {
         bool played = false;
         int foreignSamples = 0;
+        std::vector<float> samples;
         juce::String message;
     };
 
     Verdict readAsTheHostDoes (const juce::File& file, const std::set<float>& sound)
     {
-        const auto reading = SoundFiles::readByHost (file, 256);
+        auto reading = SoundFiles::readByHost (file, 256);
         Verdict verdict;
         verdict.message = reading.problem;
         verdict.played = reading.problem.isEmpty() && ! reading.samples.empty();
         for (const auto sample : reading.samples)
             verdict.foreignSamples += sound.count (sample) == 0 ? 1 : 0;
+        verdict.samples = std::move (reading.samples);
         return verdict;
     }
 
-    /** Whether byte `at` is in the "TAG" an ID3v1 tag after the sound
-        starts with: the only mark it has, without which its bytes cannot be
-        told from sound. */
-    bool isId3v1Mark (const Seed& seed, int at)
+    /** What a mutant may play, known from how it was made. */
+    struct Expected
     {
-        for (int start = juce::jmax (seed.soundEnd, at - 2); start <= at; ++start)
-            if (start + 3 <= (int) seed.bytes.getSize() && std::memcmp (static_cast<const char*> (seed.bytes.getData()) + start, "TAG", 3) == 0)
-                return true;
-        return false;
+        /** How many samples not made of the seed's sound it may play. */
+        int foreignSamples = 0;
+        /** Whether it must play all of the seed's sound as it is, with
+            nothing after it but (where the seed is streamed) the samples
+            `foreignSamples` allows. */
+        bool wholeSound = false;
+    };
+
+    constexpr auto anything = std::numeric_limits<int>::max();
+
+    /** The 16-bit samples `bytes` bytes make, a last odd byte included. */
+    int samplesIn (int bytes)
+    {
+        return (bytes + 1) / 2;
     }
 
-    /** How many samples past the seed's sound a mutant's own sizes declare
-        sound: where its container's size (or ds64's, behind a placeholder)
-        is real, the file holds it and the sample chunk's size (or ds64's)
-        ends within it past the seed's sound, short of a frame count COMM
-        gives, the sizes agree that those bytes are sound, and the reader
-        plays them as they say. */
-    int samplesTheSizesDeclarePastTheSound (const Seed& seed, const juce::MemoryBlock& bytes)
+    /** A mutant whose bytes from `from` on are changed or cut, its sound's
+        sizes kept. What a streamed seed appended after its sound is a tag
+        only while it checks itself as one: changed or cut, its bytes may be
+        sound, and a FLAC's are then no frames, which may end it early. A
+        seed whose sizes are real holds its sound whatever follows its
+        container; a spoilt chunk inside it may make its sizes disagree. */
+    Expected changedFrom (const Seed& seed, int from, int fileBytes)
     {
-        if (! seed.declared.has_value())
-            return 0;
-        const auto& at = *seed.declared;
-        const auto fileBytes = (juce::int64) bytes.getSize();
-        const auto* b = static_cast<const unsigned char*> (bytes.getData());
-        const auto size32 = [&] (int offset) -> juce::int64
-        {
-            if (offset <= 0 || offset + 4 > fileBytes)
-                return -1;
-            return at.bigEndian ? juce::ByteOrder::bigEndianInt (b + offset) : juce::ByteOrder::littleEndianInt (b + offset);
-        };
-        const auto size64 = [&] (int offset) -> juce::int64
-        {
-            return offset > 0 && offset + 8 <= fileBytes ? (juce::int64) juce::ByteOrder::littleEndianInt64 (b + offset) : -1;
-        };
-        auto container = size32 (at.container);
-        auto samples = size32 (at.samples);
-        if (at.ds64Container > 0 && container == 0xFFFFFFFFll)
-            container = size64 (at.ds64Container);
-        if (at.ds64Samples > 0 && samples == 0xFFFFFFFFll)
-            samples = size64 (at.ds64Samples);
-        if (container <= 0 || samples < 0 || container == 0xFFFFFFFFll || container > fileBytes)
-            return 0;
-        const auto containerEnd = at.containerStart + 8 + container;
-        auto samplesEnd = at.samples + 4 + samples;
-        // A count a streaming writer leaves is none.
-        const auto frames = size32 (at.frames);
-        if (frames >= 0 && frames * 4 < 0x7F000000ll - 4)
-            samplesEnd = std::min (samplesEnd, (juce::int64) seed.soundStart + frames * 4);
-        if (containerEnd > fileBytes || samplesEnd > containerEnd || samplesEnd <= seed.soundEnd)
-            return 0;
-        return (int) ((samplesEnd - seed.soundEnd + 1) / 2);
+        if (from < seed.soundEnd)
+            return {};
+        if (seed.streamed)
+            return { samplesIn (fileBytes - seed.soundEnd), ! seed.flac };
+        return { 0, from >= seed.containerEnd };
+    }
+
+    /** A mutant whose size fields were rewritten: they may declare sound
+        what follows the sound, never what comes before it. One field alone
+        cannot move both ends of a container whose sizes its writer knew,
+        so there it reaches no further than the chunks the container holds;
+        a streamed seed's, or two fields together, may reach the file's end. */
+    Expected sizesRewritten (const Seed& seed, int fileBytes, int fields)
+    {
+        const auto upTo = seed.streamed || fields > 1 ? fileBytes : seed.containerEnd;
+        return { samplesIn (upTo - seed.soundEnd), false };
+    }
+
+    bool inSizeField (const Seed& seed, int at)
+    {
+        return std::any_of (seed.sizes.begin(), seed.sizes.end(), [at] (const SizeField& f) { return at >= f.offset && at < f.offset + f.width; });
     }
 
     std::vector<juce::uint64> sizesToTry (juce::uint64 original, int width, juce::uint64 fileBytes, juce::uint64 offset)
@@ -363,7 +435,6 @@ namespace
 TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
 {
     HostTestFolder temp;
-    const auto sound = soundValues();
     const auto file = temp.file ("mutant");
     int runs = 0, played = 0;
     // The lowest and highest bit and the whole byte, and one size field at
@@ -374,18 +445,23 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
     if (longRun)
         masks = { 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFF };
 
-    const auto judge = [&] (const Seed& seed, const juce::MemoryBlock& bytes, const juce::String& mutation, int flippedSoundBytes)
+    const auto judge = [&] (const Seed& seed, const std::set<float>& sound, const juce::MemoryBlock& bytes, const juce::String& mutation,
+                            const Expected& expected)
     {
         SoundFiles::writeBytes (file, bytes);
         const auto verdict = readAsTheHostDoes (file, sound);
         ++runs;
         played += verdict.played ? 1 : 0;
-        // A flipped byte of the sound changes at most the one sample it is
-        // in; bytes after the sound that the mutant's sizes agree are sound
-        // are played as they say.
-        const auto declared = samplesTheSizesDeclarePastTheSound (seed, bytes);
-        EXPECT_LE (verdict.foreignSamples, flippedSoundBytes == std::numeric_limits<int>::max() ? flippedSoundBytes : flippedSoundBytes + declared)
-            << seed.name << " " << mutation;
+        EXPECT_LE (verdict.foreignSamples, expected.foreignSamples) << seed.name << " " << mutation;
+        if (expected.wholeSound)
+        {
+            const auto whole = SoundFiles::samplesOf16 (seed.sound, seed.bigEndian);
+            EXPECT_TRUE (verdict.played && verdict.samples.size() >= whole.size()
+                         && std::equal (whole.begin(), whole.end(), verdict.samples.begin())
+                         && (seed.streamed || verdict.samples.size() == whole.size()))
+                << seed.name << " " << mutation << ": " << verdict.samples.size() << " samples played, its sound is " << whole.size()
+                << (verdict.message.isEmpty() ? juce::String() : ": " + verdict.message);
+        }
         // Whatever is said is said on one line, in printable characters.
         EXPECT_TRUE (verdict.message.containsOnly (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"))
             << seed.name << " " << mutation << ": " << verdict.message;
@@ -393,7 +469,8 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
 
     for (const auto& seed : seeds (temp))
     {
-        // The seed itself plays all of its sound.
+        const auto sound = soundValues (seed);
+        // The seed itself plays all of its sound, and nothing else.
         {
             SoundFiles::writeBytes (file, seed.bytes);
             juce::String error;
@@ -401,29 +478,29 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
             ASSERT_NE (input, nullptr) << seed.name << ": " << error;
             const auto verdict = readAsTheHostDoes (file, sound);
             EXPECT_TRUE (verdict.played) << seed.name << ": " << verdict.message;
-            EXPECT_EQ (verdict.foreignSamples, 0) << seed.name;
+            EXPECT_TRUE (verdict.samples == SoundFiles::samplesOf16 (seed.sound, seed.bigEndian))
+                << seed.name << ": " << verdict.samples.size() << " samples";
             EXPECT_EQ (input->lengthIsKnown() ? input->length() : soundFrames, soundFrames) << seed.name;
         }
 
         const auto size = (int) seed.bytes.getSize();
-        // A streamed file cut within the first bytes of the tag after its
-        // sound, fewer than the three of its mark, shows nothing that tells
-        // them from sound: those few bytes may play.
         for (int keep = 0; keep < size; ++keep)
-            judge (seed, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep),
-                   seed.streamed && keep > seed.soundEnd && keep < seed.soundEnd + 3 ? keep - seed.soundEnd : 0);
+            judge (seed, sound, juce::MemoryBlock (seed.bytes.getData(), (size_t) keep), "cut to " + juce::String (keep),
+                   changedFrom (seed, keep, keep));
 
         for (int at = 0; at < size; ++at)
             for (const auto mask : masks)
             {
                 auto bytes = seed.bytes;
                 bytes[at] = (char) (bytes[at] ^ mask);
-                // In a FLAC every frame's sample size and channels stand in
-                // its stream info: a flip there reads the sound anew.
+                // A flipped byte of the sound changes the one sample it is
+                // in; but in a FLAC every frame's sample size and channels
+                // stand in its stream info: a flip there reads the sound anew.
                 const bool inSound = at >= seed.soundStart && at < seed.soundEnd;
-                const auto anything = std::numeric_limits<int>::max();
-                judge (seed, bytes, "byte " + juce::String (at) + " ^ " + juce::String (mask),
-                       isId3v1Mark (seed, at) ? anything : inSound ? (seed.flac ? anything : 1) : 0);
+                const auto expected = inSizeField (seed, at) ? sizesRewritten (seed, size, 1)
+                                    : inSound                ? Expected { seed.flac ? anything : 1, false }
+                                                             : changedFrom (seed, at, size);
+                judge (seed, sound, bytes, "byte " + juce::String (at) + " ^ " + juce::String (mask), expected);
             }
 
         const auto valueOf = [&seed] (const SizeField& field)
@@ -447,7 +524,8 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
             {
                 auto bytes = seed.bytes;
                 put (bytes, field, value);
-                judge (seed, bytes, "size at " + juce::String (field.offset) + " = " + juce::String (value), 0);
+                judge (seed, sound, bytes, "size at " + juce::String (field.offset) + " = " + juce::String (value),
+                       sizesRewritten (seed, size, 1));
             }
         if (longRun)
             for (size_t first = 0; first < seed.sizes.size(); ++first)
@@ -458,8 +536,9 @@ TEST (AudioInput, MutatedFilesNeverPlayBytesThatAreNotTheirSound)
                             auto bytes = seed.bytes;
                             put (bytes, seed.sizes[first], firstValue);
                             put (bytes, seed.sizes[second], secondValue);
-                            judge (seed, bytes, "sizes at " + juce::String (seed.sizes[first].offset) + ", " + juce::String (seed.sizes[second].offset)
-                                                    + " = " + juce::String (firstValue) + ", " + juce::String (secondValue), 0);
+                            judge (seed, sound, bytes, "sizes at " + juce::String (seed.sizes[first].offset) + ", " + juce::String (seed.sizes[second].offset)
+                                                           + " = " + juce::String (firstValue) + ", " + juce::String (secondValue),
+                                   sizesRewritten (seed, size, 2));
                         }
     }
     std::cout << runs << " mutants read, " << played << " of them played" << std::endl;
