@@ -166,20 +166,27 @@ namespace
             && isApeFields (fields, false))
         {
             // Its size counts its items and footer, not the header its flags
-            // say it has; the footer alone says where the tag starts.
+            // say it has, which must stand where the size puts it.
             const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
             const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
             const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
-            if (size < apeFieldsBytes || start < soundStart)
+            unsigned char header[apeFieldsBytes];
+            if (size < apeFieldsBytes || start < soundStart
+                || (hasHeader && ! (readAt (descriptor, start, header, sizeof (header)) && isApeFields (header, true)
+                                    && std::memcmp (header + 8, fields + 8, 12) == 0)))
                 return -1;
             return start;
         }
         if (end - soundStart >= 2 * id3v2FieldsBytes && readAt (descriptor, end - id3v2FieldsBytes, fields, id3v2FieldsBytes)
             && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields) && hasId3v2Footer (fields))
         {
-            // The footer alone says where the tag starts, whatever its header holds.
+            // The header the footer copies stands where the footer's size puts it.
             const auto start = end - id3v2Bytes (fields, true);
-            return start < soundStart ? -1 : start;
+            unsigned char header[id3v2FieldsBytes];
+            if (start < soundStart || ! readAt (descriptor, start, header, sizeof (header))
+                || std::memcmp (header, "ID3", 3) != 0 || std::memcmp (header + 3, fields + 3, 7) != 0)
+                return -1;
+            return start;
         }
         return -1;
     }

@@ -102,6 +102,10 @@ TEST (TrailingTags, EachTagIsKnownByTheStructureThatChecksItselfAndAnythingElseI
     const auto illFormedExtended = literal ("ID3\3\0\x40\x7F\x7F\x7F\x7F" "\0\0\0\x06\x40\0\0\0\0\0" "TIT2\0\0\0\x10\0\0", 30);
     const auto id3Chunk = chunkOf ("id3 ", 1200001, false);
     constexpr auto everything = std::numeric_limits<size_t>::max();
+    const auto ape = SoundFiles::apeTag();
+    const juce::MemoryBlock apeMissingItsHeader (static_cast<const char*> (ape.getData()) + 32, ape.getSize() - 32);
+    const auto withFooter = SoundFiles::id3Tag (4, 30, true);
+    const juce::MemoryBlock footerOnly (static_cast<const char*> (withFooter.getData()) + 40, 10);
     auto apeWithSpoiltFooter = SoundFiles::apeTag();
     apeWithSpoiltFooter[(int) apeWithSpoiltFooter.getSize() - 25] = 'Y';
 
@@ -132,6 +136,8 @@ TEST (TrailingTags, EachTagIsKnownByTheStructureThatChecksItselfAndAnythingElseI
         { "cut id3v2 with an ill-formed extended header", illFormedExtended, everything },
         { "id3v2 cut short with no frame header", literal ("ID3\3\0\0\x7F\x7F\x7F\x7F\1\2\3\4\5\6\7\x08\x09\x0A", 20), everything },
         { "TAG short of its place with no title", literal ("TAG\1\2\3\4\5\6\7\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F\x7F", 36), everything },
+        { "ape footer whose header is not where its flags say", apeMissingItsHeader, everything },
+        { "id3v2 footer whose header is not where its size says", footerOnly, everything },
         { "chunk whose size runs past the end", firstBytes (chunkOf ("LIST", 400, false), 300), everything },
         { "chunk whose size ends before the end", SoundFiles::joined (chunkOf ("LIST", 40, false), noise (100, 7)), everything },
         { "chunk whose size ends just before the end", SoundFiles::joined (chunkOf ("LIST", 10, false), noise (20, 7)), everything },
