@@ -229,22 +229,22 @@ namespace
                              : anyMayStartTagIn<false> (bytes, (juce::uint32) (room - chunkHeaderBytes));
         }
 
-        /** A fixed count, sizes put together from bytes and no branches let
-            the compiler judge many places at once: most of a long streamed
-            file's sound passes through here. */
+        /** A fixed count, no branches, only the low 16 bits of each size
+            and the first two bytes of each mark (which pass few places of
+            sound that start no tag) let the compiler judge many places at
+            once: most of a long streamed file's sound passes through here. */
         template <bool bigEndianSizes>
         static bool anyMayStartTagIn (const unsigned char* bytes, juce::uint32 bodyToEndOfFirst)
         {
             unsigned char hits = 0;
             for (size_t i = 0; i < markStretch; ++i)
             {
-                const auto size = bigEndianSizes ? (juce::uint32) bytes[i + 4] << 24 | (juce::uint32) bytes[i + 5] << 16 | (juce::uint32) bytes[i + 6] << 8 | (juce::uint32) bytes[i + 7]
-                                                 : (juce::uint32) bytes[i + 7] << 24 | (juce::uint32) bytes[i + 6] << 16 | (juce::uint32) bytes[i + 5] << 8 | (juce::uint32) bytes[i + 4];
-                const auto bodyToEnd = bodyToEndOfFirst - (juce::uint32) i;
-                hits |= (unsigned char) ((size == bodyToEnd) | (size + 1 == bodyToEnd)
-                                         | ((bytes[i] == 'I') & (bytes[i + 1] == 'D') & (bytes[i + 2] == '3'))
-                                         | ((bytes[i] == 'T') & (bytes[i + 1] == 'A') & (bytes[i + 2] == 'G'))
-                                         | ((bytes[i] == 'A') & (bytes[i + 1] == 'P') & (bytes[i + 2] == 'E')));
+                const auto sizeLow = (juce::uint16) (bigEndianSizes ? bytes[i + 6] << 8 | bytes[i + 7] : bytes[i + 5] << 8 | bytes[i + 4]);
+                const auto bodyToEnd = (juce::uint16) (bodyToEndOfFirst - (juce::uint32) i);
+                hits |= (unsigned char) ((sizeLow == bodyToEnd) | ((juce::uint16) (sizeLow + 1) == bodyToEnd)
+                                         | ((bytes[i] == 'I') & (bytes[i + 1] == 'D'))
+                                         | ((bytes[i] == 'T') & (bytes[i + 1] == 'A'))
+                                         | ((bytes[i] == 'A') & (bytes[i + 1] == 'P')));
             }
             return hits != 0;
         }
