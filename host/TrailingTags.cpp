@@ -149,8 +149,10 @@ namespace
     }
 
     /** Where the tag that marks its own start, ending at `end`, starts: an
-        ID3v1 tag (with its extended block), or an APE or ID3v2 tag by its
-        footer. -1 where none ends there. */
+        ID3v1 tag (with its extended block), or an APE tag without a header
+        by its footer. -1 where none ends there. A tag with a header (an
+        ID3v2 tag, footer or not, or an APE tag that has one) is found by
+        that header's size, which must run to `end`. */
     juce::int64 selfMarkedTagStart (int descriptor, juce::int64 soundStart, juce::int64 end)
     {
         unsigned char fields[apeFieldsBytes];
@@ -165,28 +167,13 @@ namespace
         if (end - soundStart >= apeFieldsBytes && readAt (descriptor, end - apeFieldsBytes, fields, sizeof (fields))
             && isApeFields (fields, false))
         {
-            // Its size counts its items and footer, not the header its flags
-            // say it has, which must stand where the size puts it.
+            // Its size counts its items and itself. A tag whose flags say it
+            // has a header is found by that header's size instead, which
+            // must run to the same end.
             const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
             const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
-            const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
-            unsigned char header[apeFieldsBytes];
-            if (size < apeFieldsBytes || start < soundStart
-                || (hasHeader && ! (readAt (descriptor, start, header, sizeof (header)) && isApeFields (header, true)
-                                    && std::memcmp (header + 8, fields + 8, 12) == 0)))
-                return -1;
-            return start;
-        }
-        if (end - soundStart >= 2 * id3v2FieldsBytes && readAt (descriptor, end - id3v2FieldsBytes, fields, id3v2FieldsBytes)
-            && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields) && hasId3v2Footer (fields))
-        {
-            // The header the footer copies stands where the footer's size puts it.
-            const auto start = end - id3v2Bytes (fields, true);
-            unsigned char header[id3v2FieldsBytes];
-            if (start < soundStart || ! readAt (descriptor, start, header, sizeof (header))
-                || std::memcmp (header, "ID3", 3) != 0 || std::memcmp (header + 3, fields + 3, 7) != 0)
-                return -1;
-            return start;
+            const auto start = end - size;
+            return hasHeader || size < apeFieldsBytes || start < soundStart ? -1 : start;
         }
         return -1;
     }

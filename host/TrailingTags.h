@@ -10,13 +10,13 @@
     found after it:
     - an ID3v1 tag at its place, the last 128 bytes (with its extended block
       before it);
-    - an APE tag by its footer, whose flags say it is one, reaching back to
-      its header where they say it has one (the header must be there); or
-      by a header whose size runs exactly to the tag found after it (or to
-      the end of the file);
-    - an ID3v2 tag by its footer and the header it copies where its size
-      puts it, or by a header whose size runs exactly to the tag found
-      after it (or to the end of the file);
+    - an APE tag by its header, whose flags say it is one, and whose size
+      runs exactly to the tag found after it (or to the end of the file);
+      one without a header by its footer, whose flags say it is one and
+      that it has no header;
+    - an ID3v2 tag by a header whose size (with its footer, where it flags
+      one) runs exactly to the tag found after it (or to the end of the
+      file);
     - a chunk of an id writers use whose size runs exactly there;
     - only as the last thing in the file, a tag the end of the file cuts
       short, where its whole header shows it (for ID3v2 a well-formed

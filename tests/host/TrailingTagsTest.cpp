@@ -118,7 +118,7 @@ TEST (TrailingTags, EachTagIsKnownByTheStructureThatChecksItselfAndAnythingElseI
         { "ape with its header", SoundFiles::apeTag(), 0 },
         { "ape without a header, as its flags say", apeTagWithoutHeader(), 0 },
         { "ape by its header's size, its footer spoilt", apeWithSpoiltFooter, 0 },
-        { "id3v2.4 by its footer", SoundFiles::id3Tag (4, 300, true), 0 },
+        { "id3v2.4 with a footer", SoundFiles::id3Tag (4, 300, true), 0 },
         { "footerless id3v2 running to the end", id3v23WithTitle(), 0 },
         { "footerless id3v2 running to the id3v1 after it", SoundFiles::joined (id3v23WithTitle(), id3v1), 0 },
         { "ape without a header, then a footerless id3v2", SoundFiles::joined (apeTagWithoutHeader(), id3v23WithTitle()), 0 },
