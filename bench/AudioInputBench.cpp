@@ -2,14 +2,19 @@
 // at 48 kHz (173 MB), from a file whose sizes declare its sound and from one
 // streamed with placeholder sizes (whose sound is looked through for the tags
 // appended to it), set against reading the same bytes plainly and against
-// libsndfile decoding the same file on its own. The file stays in the page
-// cache between runs, so these are the costs of the reading, not the disk's.
+// libsndfile decoding the same file on its own; and from a streamed file of
+// the same size whose sound spells ID3v2 headers every 64 kB, each sized to
+// run to the next, in chains of 16: the search for the tags must stay
+// within a small factor of the plain streamed read whatever the sound
+// spells. The file stays in the page cache between runs, so these are the
+// costs of the reading, not the disk's.
 //
 // Run in Release: corvanthil-bench --benchmark_filter=AudioInput
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sndfile.h>
@@ -23,14 +28,22 @@ namespace
 constexpr juce::uint32 frames = 48000 * 600;
 constexpr juce::uint32 frameBytes = 6;
 
-/** The test file, written once: a plain PCM WAV whose sizes are real, or,
-    `streamed`, those a writer to a pipe leaves. */
-const juce::File& tenMinutes (bool streamed)
+enum class Kind { sized, streamed, chainedHeaders };
+
+/** ID3v2 headers planted in the sound every this many bytes. */
+constexpr juce::uint32 headerSpacing = 64 * 1024;
+
+/** The test file, written once: a plain PCM WAV whose sizes are real, or
+    those a writer to a pipe leaves, with its sound spelling chained ID3v2
+    headers or not. */
+const juce::File& tenMinutes (Kind kind)
 {
-    static const auto write = [] (bool placeholders)
+    static const auto write = [] (Kind written)
     {
+        const bool placeholders = written != Kind::sized;
+        const juce::String names[] = { "", "-streamed", "-chained-headers" };
         const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile (juce::String ("corvanthil-bench-ten-minutes") + (placeholders ? "-streamed" : "") + ".wav");
+                              .getChildFile ("corvanthil-bench-ten-minutes" + names[(int) written] + ".wav");
         const auto dataBytes = frames * frameBytes;
         if (file.getSize() == (juce::int64) dataBytes + 44)
             return file;
@@ -51,21 +64,32 @@ const juce::File& tenMinutes (bool streamed)
         out.writeInt ((int) (placeholders ? 0xFFFFFFFFu : dataBytes));
         std::mt19937 random (1);
         std::vector<juce::uint32> block (1 << 16);
-        for (juce::uint32 written = 0; written < dataBytes; written += (juce::uint32) (block.size() * 4))
+        juce::uint32 header = 0;
+        for (juce::uint32 done = 0; done < dataBytes; done += (juce::uint32) (block.size() * 4))
         {
             for (auto& word : block)
                 word = random();
-            out.write (block.data(), juce::jmin ((size_t) (dataBytes - written), block.size() * 4));
+            // Each header's size runs to the next one but the sixteenth's.
+            for (auto* bytes = reinterpret_cast<unsigned char*> (block.data());
+                 written == Kind::chainedHeaders && bytes < reinterpret_cast<unsigned char*> (block.data() + block.size());
+                 bytes += headerSpacing)
+            {
+                const auto size = ++header % 16 == 0 ? headerSpacing / 2 : headerSpacing - 10;
+                const unsigned char fields[10] = { 'I', 'D', '3', 3, 0, 0, (unsigned char) ((size >> 21) & 0x7F),
+                                                   (unsigned char) ((size >> 14) & 0x7F), (unsigned char) ((size >> 7) & 0x7F), (unsigned char) (size & 0x7F) };
+                std::memcpy (bytes, fields, sizeof (fields));
+            }
+            out.write (block.data(), juce::jmin ((size_t) (dataBytes - done), block.size() * 4));
         }
         return file;
     };
-    static const juce::File sized = write (false), placeholders = write (true);
-    return streamed ? placeholders : sized;
+    static const juce::File files[] = { write (Kind::sized), write (Kind::streamed), write (Kind::chainedHeaders) };
+    return files[(int) kind];
 }
 
 void PlainReadOfTheBytes (benchmark::State& state)
 {
-    const auto& file = tenMinutes (false);
+    const auto& file = tenMinutes (Kind::sized);
     std::vector<char> block (1 << 20);
     for (auto _ : state)
     {
@@ -80,7 +104,7 @@ void PlainReadOfTheBytes (benchmark::State& state)
 
 void LibsndfileDecodesTheFile (benchmark::State& state)
 {
-    const auto& file = tenMinutes (false);
+    const auto& file = tenMinutes (Kind::sized);
     std::vector<float> block (4096 * 2);
     for (auto _ : state)
     {
@@ -94,9 +118,9 @@ void LibsndfileDecodesTheFile (benchmark::State& state)
     }
 }
 
-void AudioInputReads (benchmark::State& state, bool streamed)
+void AudioInputReads (benchmark::State& state, Kind kind)
 {
-    const auto& file = tenMinutes (streamed);
+    const auto& file = tenMinutes (kind);
     juce::AudioBuffer<float> block (2, 4096);
     for (auto _ : state)
     {
@@ -117,11 +141,13 @@ void AudioInputReads (benchmark::State& state, bool streamed)
     }
 }
 
-void AudioInputReadsASizedFile (benchmark::State& state)    { AudioInputReads (state, false); }
-void AudioInputReadsAStreamedFile (benchmark::State& state) { AudioInputReads (state, true); }
+void AudioInputReadsASizedFile (benchmark::State& state)    { AudioInputReads (state, Kind::sized); }
+void AudioInputReadsAStreamedFile (benchmark::State& state) { AudioInputReads (state, Kind::streamed); }
+void AudioInputReadsAStreamedFileOfChainedId3Headers (benchmark::State& state) { AudioInputReads (state, Kind::chainedHeaders); }
 }
 
 BENCHMARK (PlainReadOfTheBytes)->Unit (benchmark::kMillisecond);
 BENCHMARK (LibsndfileDecodesTheFile)->Unit (benchmark::kMillisecond);
 BENCHMARK (AudioInputReadsASizedFile)->Unit (benchmark::kMillisecond);
 BENCHMARK (AudioInputReadsAStreamedFile)->Unit (benchmark::kMillisecond);
+BENCHMARK (AudioInputReadsAStreamedFileOfChainedId3Headers)->Unit (benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "AudioInput.h"
 
 #include "ContainerSizes.h"
+#include "FlacEnding.h"
 #include "PathDescription.h"
 
 #include <sndfile.h>
@@ -42,34 +43,10 @@ struct AudioInput::Decoder
         end = endOffset;
         renamed = asRf64;
         position = 0;
-        metEnd = false;
         SF_VIRTUAL_IO io { &Decoder::length, &Decoder::seek, &Decoder::read, &Decoder::write, &Decoder::tell };
         file = sf_open_virtual (&io, SFM_READ, &format, this);
         return file != nullptr;
     }
-
-    /** Whether a read of a FLAC's audio asked for bytes past the end of
-        what the library sees: then a frame that cannot be decoded is one
-        the file's end cuts short. */
-    bool endMetInsideFrame() const noexcept { return metEnd; }
-
-    /** Looks through the sound as it is read for where the tags appended
-        to a streamed file start, in the stretch the host's reading of the
-        container left for it; reading stops there. */
-    void searchSoundForTags (const ContainerSizes& sizes, juce::int64 fileBytes)
-    {
-        tags = sizes;
-        tagsFileBytes = fileBytes;
-        searchedTo = sizes.soundSearchFrom;
-    }
-
-    /** Whether reading stopped where tags were found in the sound. */
-    bool tagsFoundInSound() const noexcept { return foundTags; }
-
-    /** A FLAC decoder fills its buffer as full as it can, far ahead of
-        the frame it decodes; given at most this much a read, it reaches
-        the end of the file only for the frames that lie there. */
-    void readInSmallSteps() noexcept { smallSteps = true; }
 
     int descriptor;
     SNDFILE* file = nullptr;
@@ -107,9 +84,6 @@ private:
     static sf_count_t read (void* destination, sf_count_t count, void* user)
     {
         auto& decoder = of (user);
-        if (decoder.smallSteps)
-            count = juce::jmin (count, smallStepBytes);
-        const auto asked = count;
         if (decoder.end >= 0)
             count = juce::jlimit ((sf_count_t) 0, count, (sf_count_t) (decoder.end - decoder.start - decoder.position));
         sf_count_t done = 0;
@@ -126,42 +100,8 @@ private:
         if (decoder.renamed && decoder.position < 4)
             for (auto i = decoder.position; i < juce::jmin ((sf_count_t) 4, (sf_count_t) (decoder.position + done)); ++i)
                 static_cast<char*> (destination)[i - decoder.position] = "RF64"[i];
-        done = decoder.beforeTags (static_cast<const unsigned char*> (destination), done);
         decoder.position += done;
-        decoder.metEnd = decoder.metEnd || done < asked;
         return done;
-    }
-
-    /** The `done` bytes just read, up to where the tags appended to the
-        sound start if they start in them. The stretch is looked through in
-        order; bytes read again, or past a stretch never read, are looked
-        through from where the last look ended. */
-    sf_count_t beforeTags (const unsigned char* bytes, sf_count_t done)
-    {
-        const auto at = start + position;
-        if (foundTags || searchedTo >= tags.soundSearchTo || at + done <= searchedTo)
-            return done;
-        auto tagsAt = (juce::int64) -1;
-        if (at > searchedTo)
-        {
-            // A stretch the library skipped is read here, a block at a time.
-            std::vector<unsigned char> skipped (64 * 1024);
-            for (auto from = searchedTo; tagsAt < 0 && from < at; from += (juce::int64) skipped.size())
-            {
-                const auto count = (size_t) juce::jmin ((juce::int64) skipped.size(), at - from);
-                if (::pread (descriptor, skipped.data(), count, (off_t) from) != (ssize_t) count)
-                    break;
-                tagsAt = tags.tagsStartInSound (descriptor, tagsFileBytes, skipped.data(), from, count);
-            }
-        }
-        if (tagsAt < 0)
-            tagsAt = tags.tagsStartInSound (descriptor, tagsFileBytes, bytes, at, (size_t) done);
-        searchedTo = juce::jmax (searchedTo, at + done);
-        if (tagsAt < 0)
-            return done;
-        foundTags = true;
-        end = juce::jmin (end >= 0 ? end : tagsAt, tagsAt);
-        return (sf_count_t) juce::jmax ((juce::int64) 0, tagsAt - at);
     }
 
     static sf_count_t write (const void*, sf_count_t, void*) { return 0; }
@@ -172,15 +112,6 @@ private:
     juce::int64 end = -1;
     juce::int64 position = 0;
     bool renamed = false;
-    bool metEnd = false;
-    bool smallSteps = false;
-    ContainerSizes tags;
-    juce::int64 tagsFileBytes = 0;
-    juce::int64 searchedTo = 0;
-    bool foundTags = false;
-    /** Well under a frame of most FLACs (a block of 4,096 stereo 16-bit
-        frames holds 8 KB or more unless it is near silence). */
-    static constexpr sf_count_t smallStepBytes = 2048;
 };
 
 namespace
@@ -422,17 +353,13 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
 
     SF_INFO format {};
     const bool flac = std::memcmp (start, "fLaC", 4) == 0;
-    if (flac)
-        opened->readInSmallSteps();
     const bool decoded = opened->open (format, audioStart, std::memcmp (start, "BW64", 4) == 0);
 
     // The decoder shortens a claim the file cannot meet without a word, and
     // words a header it cannot follow in terms of its own, so the header is
     // read here too.
     auto frameBytes = decoded ? format.channels * bytesPerSample (format.format) : 0;
-    // The sound of a streamed file is looked through for the tags appended
-    // to it as it is read, not read twice.
-    auto sizes = ContainerSizes::read (opened->descriptor, fileBytes, frameBytes, audioStart, false);
+    auto sizes = ContainerSizes::read (opened->descriptor, fileBytes, frameBytes, audioStart);
     const juce::String notReadable (juce::String ("not a readable ") + (sizes.isFlac ? "FLAC" : sizes.isAiff ? "AIFF" : "WAV") + " file (");
     const auto fault = sizes.fault();
     if (fault.isNotEmpty())
@@ -458,15 +385,13 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
 
     // The block align is the size of a frame, whatever three bytes of it the
     // decoder would guess held the sample. Which three hold the sound is
-    // judged from all of them before any is read, so the tags appended to
-    // a streamed file are looked for first.
+    // judged from all of them before any is read.
     const bool padded24 = sizes.holds24BitSamplesIn4Bytes();
     if (padded24)
     {
         frameBytes = 4 * format.channels;
         sizes = ContainerSizes::read (decoder.descriptor, fileBytes, frameBytes, audioStart);
     }
-    decoder.searchSoundForTags (sizes, fileBytes);
     // The samples read as they lie, from where the host's reading puts
     // their start to where it puts their end.
     const auto openBare = [&] (int bareFormat)
@@ -557,6 +482,8 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
 
     input->displayName = path;
     input->flac = flac;
+    input->soundStart = audioStart;
+    input->soundEnd = sizes.audioEnd;
     input->channels = format.channels;
     input->rate = format.samplerate;
     input->frames = format.frames;
@@ -603,7 +530,7 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
 
     if (cutShort)
         return -1;
-    if (knownLength && position >= frames && decoder->tagsFoundInSound())
+    if (ended)
         return 0;
 
     jassert ((size_t) maxSamples * (size_t) channels <= interleaved.size());
@@ -611,27 +538,13 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
                                                                         : sf_readf_float (decoder->file, interleaved.data(), maxSamples));
     if (got < maxSamples)
     {
-        if (sf_error (decoder->file) != SF_ERR_NO_ERROR)
+        const auto problem = whyTheSoundStopped (position + got);
+        if (problem.isNotEmpty())
         {
-            // A FLAC frame the end of the file cuts short cannot be decoded
-            // either, but what is wrong is that the file ends.
-            if (flac && decoder->endMetInsideFrame())
-                lastProblem = "the file ends early: it ends inside an audio frame, after " + juce::String (position + got)
-                            + (knownLength ? " of the " + juce::String (frames) + " frames its stream info counts" : juce::String (" frames"));
-            else
-                lastProblem = "the sample data cannot be decoded after frame " + juce::String (position + got);
+            lastProblem = problem;
             return -1;
         }
-        if (knownLength && ! decoder->tagsFoundInSound())
-        {
-            lastProblem = "the file ends after " + juce::String (position + got) + " of the "
-                        + juce::String (frames) + " frames it declares";
-            return -1;
-        }
-        // A streamed file's sound ends where the tags appended to it were
-        // found as it was read.
-        if (knownLength)
-            frames = position + got;
+        ended = true;
         if (position + got == 0)
         {
             lastProblem = "it holds no audio";
@@ -648,6 +561,33 @@ int AudioInput::read (juce::AudioBuffer<float>& block, int maxSamples)
     }
     position += got;
     return got;
+}
+
+juce::String AudioInput::whyTheSoundStopped (juce::int64 delivered) const
+{
+    const bool decodeFailed = sf_error (decoder->file) != SF_ERR_NO_ERROR;
+    // A FLAC's frames carry no length: a decoder that stops, with an error
+    // or without, may have met the file's end inside a frame, its header
+    // included, or a frame it cannot decode. Only decoding says which. One
+    // that delivered all the frames it counts has nothing left to tell.
+    if (flac && (decodeFailed || ! knownLength || delivered < frames))
+    {
+        switch (flacEndingOf (decoder->descriptor, soundStart, soundEnd))
+        {
+            case FlacEnding::insideFrame:
+                return "the file ends early: it ends inside an audio frame, after " + juce::String (delivered)
+                     + (knownLength ? " of the " + juce::String (frames) + " frames its stream info counts" : juce::String (" frames"));
+            case FlacEnding::undecodable:
+                return "the sample data cannot be decoded after frame " + juce::String (delivered);
+            case FlacEnding::whole:
+                break;
+        }
+    }
+    if (decodeFailed)
+        return "the sample data cannot be decoded after frame " + juce::String (delivered);
+    if (knownLength && delivered < frames)
+        return "the file ends after " + juce::String (delivered) + " of the " + juce::String (frames) + " frames it declares";
+    return {};
 }
 
 int AudioInput::readLowerThreeBytes (int maxSamples)

@@ -75,6 +75,9 @@ private:
 
     AudioInput();
     int readLowerThreeBytes (int maxSamples);
+    /** Why the decoder delivered fewer frames than asked for, `delivered`
+        in all; empty where the sound ends there. */
+    juce::String whyTheSoundStopped (juce::int64 delivered) const;
 
     juce::String displayName;
     int channels = 0;
@@ -83,6 +86,11 @@ private:
     bool knownLength = true;
     bool cutShort = false;
     bool flac = false;
+    /** Where the file's audio (after any tags in front of it) and its sound end. */
+    juce::int64 soundStart = 0;
+    juce::int64 soundEnd = 0;
+    /** The sound was read to its end. */
+    bool ended = false;
     /** 24-bit samples in the lower three bytes of 4-byte blocks, decoded
         as 32-bit words. */
     bool lowerThreeBytes = false;

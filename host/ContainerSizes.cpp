@@ -1,5 +1,7 @@
 #include "ContainerSizes.h"
 
+#include "TrailingTags.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,12 +19,6 @@ public:
     HeaderWindow (int fileDescriptor, juce::int64 size, size_t windowBytes = 64 * 1024)
         : descriptor (fileDescriptor), fileBytes (size), bytes (windowBytes)
     {
-    }
-
-    /** The same file through a window of its own, of `windowBytes`. */
-    HeaderWindow withWindowOf (size_t windowBytes) const
-    {
-        return { descriptor, fileBytes, windowBytes };
     }
 
     /** Copies `count` bytes from `offset`; false when the file ends first. */
@@ -160,27 +156,9 @@ namespace
         return true;
     }
 
-    /** The size of an ID3v1 tag, which taggers append to a file's end. */
-    constexpr juce::int64 id3v1Bytes = 128;
-
     bool isPrintable (const unsigned char* bytes, int count)
     {
         return std::all_of (bytes, bytes + count, [] (unsigned char c) { return c >= 0x20 && c < 0x7F; });
-    }
-
-    /** Chunk ids writers put in WAV and AIFF files. Only these are named when
-        the file ends inside one: a size that is wrong leads the walk into
-        other bytes, and what it reads there as an id means nothing. */
-    bool isKnownChunkId (const unsigned char* bytes)
-    {
-        static const char* const known[] = {
-            "fmt ", "data", "fact", "LIST", "JUNK", "junk", "PAD ", "pad ", "FLLR", "fllr", "bext", "iXML", "axml",
-            "cue ", "smpl", "inst", "ds64", "id3 ", "ID3 ", "acid", "PEAK", "chna", "cart", "DISP", "afsp", "levl",
-            "umid", "plst", "labl", "note", "ltxt", "minf", "elm1", "regn", "ovwf", "_PMX", "SyLp", "ResU",
-            "COMM", "SSND", "MARK", "INST", "COMT", "NAME", "AUTH", "(c) ", "ANNO", "APPL", "FVER", "MIDI", "AESD",
-            "CHAN", "chan", "basc", "trns", "cate"
-        };
-        return std::any_of (std::begin (known), std::end (known), [bytes] (const char* id) { return hasId (bytes, id); });
     }
 
     /** The marks tags start with: ID3v1 ("TAG", "TAG+" for its extended
@@ -195,109 +173,6 @@ namespace
                             {
                                 return std::memcmp (bytes, mark, std::min (count, std::strlen (mark))) == 0;
                             });
-    }
-
-    constexpr juce::int64 id3v1ExtendedBytes = 227;
-    /** An ID3v1 tag's title field: the first thing after its mark. */
-    constexpr size_t id3v1TitleBytes = 30;
-    constexpr juce::int64 apeFieldsBytes = 32;
-    constexpr juce::int64 id3v2FieldsBytes = 10;
-    /** Tags appended to a file's end followed back at most. */
-    constexpr int maxTrailingTags = 16;
-    /** The most an ID3v2 tag can hold: its size has 28 bits, and a footer may follow. */
-    constexpr juce::int64 largestId3v2Bytes = 10 + 0x0FFFFFFF + 10;
-    /** How far before the tags at the end of a streamed file the chunks a
-        tool appends after its sound, an ID3v1 or APE tag the end of the
-        file cuts short and a run of tags that starts with one of those are
-        looked for: an ID3v1 tag is 227 bytes at most, and taggers write APE
-        tags of a few kB. Only an ID3v2 tag, which may hold cover art, is
-        looked for through all the sound its size could span; one mark is
-        cheap to compare everywhere, where chunks have many ids. */
-    constexpr juce::int64 nearEndBytes = 1 << 20;
-
-    /** An ID3v2 header or footer after its three-byte mark: a version
-        taggers write, flags that version defines and a size of four 7-bit
-        bytes. Only the bytes there are (`count`) are judged. */
-    bool isId3v2Fields (const unsigned char* fields, size_t count)
-    {
-        if (count > 3 && (fields[3] < 2 || fields[3] > 4))
-            return false;
-        if (count > 4 && fields[4] == 0xFF)
-            return false;
-        // 2.2 defines two flags, 2.3 three and 2.4 four, from the top bit down.
-        if (count > 5 && (fields[5] & (0xFF >> (fields[3] == 2 ? 2 : fields[3] == 3 ? 3 : 4))) != 0)
-            return false;
-        for (size_t i = 6; i < std::min (count, (size_t) id3v2FieldsBytes); ++i)
-            if (fields[i] >= 0x80)
-                return false;
-        return true;
-    }
-
-    /** Whether `count` bytes (fewer than a frame header only where the file
-        ends) could be the header of an ID3v2 tag's first frame: an id of
-        capitals and digits, three in version 2.2 and four after, with a
-        7-bit size and defined flags in 2.4 and defined flags in 2.3; or the
-        zeros of a tag that holds only padding. */
-    bool couldStartId3v2Frame (const unsigned char* frame, size_t count, int version)
-    {
-        const size_t idBytes = version == 2 ? 3 : 4;
-        count = std::min (count, (size_t) (version == 2 ? 6 : 10));
-        if (std::all_of (frame, frame + count, [] (unsigned char c) { return c == 0; }))
-            return true;
-        for (size_t i = 0; i < std::min (count, idBytes); ++i)
-            if (! ((frame[i] >= 'A' && frame[i] <= 'Z') || (i > 0 && frame[i] >= '0' && frame[i] <= '9')))
-                return false;
-        if (version == 4)
-            for (size_t i = 4; i < std::min (count, (size_t) 8); ++i)
-                if (frame[i] >= 0x80)
-                    return false;
-        const unsigned char definedFlags[2] = { (unsigned char) (version == 4 ? 0x70 : 0xE0), (unsigned char) (version == 4 ? 0x4F : 0xE0) };
-        for (size_t i = 8; version > 2 && i < count; ++i)
-            if ((frame[i] & ~definedFlags[i - 8]) != 0)
-                return false;
-        return true;
-    }
-
-    /** Whether the bytes of an ID3v1 title field, as many as the file holds,
-        are what taggers write there: characters (in Latin-1), then only
-        zeros (or spaces) after the first zero. */
-    bool isId3v1Title (const unsigned char* title, size_t count)
-    {
-        bool ended = false;
-        for (size_t i = 0; i < std::min (count, id3v1TitleBytes); ++i)
-        {
-            const auto c = title[i];
-            if (ended ? (c != 0 && c != ' ') : (c != 0 && (c < 0x20 || (c >= 0x7F && c < 0xA0))))
-                return false;
-            ended = ended || c == 0;
-        }
-        return true;
-    }
-
-    /** Whether three bytes start one of the tags' marks. */
-    bool startsWithTagMark (const unsigned char* bytes)
-    {
-        return std::any_of (std::begin (tagMarks), std::end (tagMarks), [bytes] (const char* mark) { return std::memcmp (bytes, mark, 3) == 0; });
-    }
-
-    /** The places looked at for a tag's mark at once. */
-    constexpr size_t markStretch = 64;
-
-    /** Whether any of the `markStretch` places from `bytes` (with two more
-        bytes readable after the last) holds ID3v2's mark. A fixed count, one
-        mark and no branches let the compiler compare many places at once:
-        the whole sound of a long streamed file passes through here. */
-    bool anyId3Mark (const unsigned char* bytes)
-    {
-        unsigned char hits = 0;
-        for (size_t i = 0; i < markStretch; ++i)
-            hits |= (unsigned char) ((bytes[i] == 'I') & (bytes[i + 1] == 'D') & (bytes[i + 2] == '3'));
-        return hits != 0;
-    }
-
-    juce::int64 id3v2BodyBytes (const unsigned char* fields)
-    {
-        return ((juce::int64) fields[6] << 21) | (fields[7] << 14) | (fields[8] << 7) | fields[9];
     }
 }
 
@@ -324,6 +199,7 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
         offset += 4 + length;
         if (offset > fileBytes)
             return WalkEnd::insideChunk;
+        flacFramesStart = offset;
         if ((blockHeader[0] & 0x80) != 0)
             return WalkEnd::notChunked;
     }
@@ -332,147 +208,6 @@ ContainerSizes::WalkEnd ContainerSizes::walkFlacMetadata (HeaderWindow& header, 
 
 namespace
 {
-    /** Whether an ID3v2 tag at `offset` that the end of the file cuts short
-        shows more than its mark could by chance: a whole header and its
-        first frame's header after any extended header, or, where the file
-        ends before them, bytes that agree with them as far as they go. */
-    template <typename Header>
-    bool cutId3v2ShowsItself (Header& header, juce::int64 offset, juce::int64 end, const unsigned char* fields)
-    {
-        const int version = fields[3];
-        auto frame = offset + id3v2FieldsBytes;
-        // 2.3 and 2.4 flag an extended header with bit 6; in 2.2 the bit
-        // flags a compression no frame can be read through.
-        if ((fields[5] & 0x40) != 0)
-        {
-            if (version == 2)
-                return false;
-            unsigned char extended[4];
-            if (end - frame < (juce::int64) sizeof (extended))
-                return true;
-            if (! header.read (frame, extended, sizeof (extended)))
-                return false;
-            // 2.3 counts the bytes after its size field; 2.4 counts them all, in 7-bit bytes.
-            frame += version == 3 ? 4 + (juce::int64) juce::ByteOrder::bigEndianInt (extended)
-                                  : ((juce::int64) (extended[0] & 0x7F) << 21) | ((extended[1] & 0x7F) << 14) | ((extended[2] & 0x7F) << 7) | (extended[3] & 0x7F);
-        }
-        unsigned char frameHeader[10];
-        const auto count = (size_t) juce::jlimit ((juce::int64) 0, (juce::int64) sizeof (frameHeader), end - frame);
-        return count == 0 || (header.read (frame, frameHeader, count) && couldStartId3v2Frame (frameHeader, count, version));
-    }
-
-    /** The bytes the chunk whose 8-byte header is `chunkHeader`, at
-        `offset`, takes before `end`: whole, padded to an even length or
-        not, as writers leave it. -1 where its size runs past `end`, which
-        is no sign of a chunk in bytes that may be sound. */
-    juce::int64 wholeChunkBytes (const unsigned char* chunkHeader, juce::int64 offset, juce::int64 end, bool bigEndian)
-    {
-        const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (chunkHeader + 4) : juce::ByteOrder::littleEndianInt (chunkHeader + 4));
-        if (offset + 8 + size > end)
-            return -1;
-        return 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
-    }
-
-    /** Whether tags and whole chunks a writer appends (those with ids the
-        walk knows), one after another, run from `offset` to `end`, the last
-        of them perhaps a tag cut short by it where its bytes show it is one.
-        The first must show at least its three-byte mark; a tag cut after it
-        may show less. */
-    template <typename Header>
-    bool tagsRunToEnd (Header& header, juce::int64 offset, juce::int64 end, bool bigEndian)
-    {
-        for (int tag = 0; offset < end && tag < maxTrailingTags; ++tag)
-        {
-            unsigned char fields[4 + id3v1TitleBytes] = {};
-            const auto count = (size_t) std::min ((juce::int64) sizeof (fields), end - offset);
-            if ((tag == 0 && count < 3) || ! header.read (offset, fields, count))
-                return false;
-            juce::int64 length = 0;
-            if (std::memcmp (fields, "TAG", std::min (count, (size_t) 3)) == 0)
-            {
-                // Cut short, only its title tells it from sound.
-                const bool extended = count > 3 && fields[3] == '+';
-                length = extended ? id3v1ExtendedBytes : id3v1Bytes;
-                const auto title = (size_t) (extended ? 4 : 3);
-                if (offset + length > end)
-                    return count <= title || isId3v1Title (fields + title, count - title);
-            }
-            else if (std::memcmp (fields, "APETAGEX", std::min (count, (size_t) 8)) == 0)
-            {
-                if (count < (size_t) apeFieldsBytes)
-                    return true;
-                // A header (flag bit 29) is followed by the items and a footer its size counts.
-                const bool isHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x20000000u) != 0;
-                length = apeFieldsBytes + (isHeader ? (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12) : 0);
-            }
-            else if (std::memcmp (fields, "ID3", std::min (count, (size_t) 3)) == 0 && isId3v2Fields (fields, count))
-            {
-                if (count < (size_t) id3v2FieldsBytes)
-                    return true;
-                const bool footer = fields[3] >= 4 && (fields[5] & 0x10) != 0;
-                length = id3v2FieldsBytes + id3v2BodyBytes (fields) + (footer ? id3v2FieldsBytes : 0);
-                if (offset + length > end)
-                    return cutId3v2ShowsItself (header, offset, end, fields);
-            }
-            else if (count >= 8 && isKnownChunkId (fields))
-            {
-                length = wholeChunkBytes (fields, offset, end, bigEndian);
-                if (length < 0)
-                    return false;
-            }
-            else
-            {
-                return false;
-            }
-            offset += length;
-        }
-        return offset >= end;
-    }
-
-    /** Where the whole tags that mark their own start, back from
-        `fileBytes` and not before `from`, begin: ID3v1 by its place (with
-        the extended block before it), APE and ID3v2 by the size in their
-        footers. `fileBytes` when none does. */
-    template <typename Header>
-    juce::int64 selfMarkedTagsStart (Header& header, juce::int64 from, juce::int64 fileBytes)
-    {
-        auto end = fileBytes;
-        for (int tag = 0; tag < maxTrailingTags; ++tag)
-        {
-            unsigned char fields[apeFieldsBytes];
-            if (end - from >= id3v1Bytes && header.read (end - id3v1Bytes, fields, 4) && std::memcmp (fields, "TAG", 3) == 0)
-            {
-                end -= id3v1Bytes;
-                if (end - from >= id3v1ExtendedBytes && header.read (end - id3v1ExtendedBytes, fields, 4) && hasId (fields, "TAG+"))
-                    end -= id3v1ExtendedBytes;
-                continue;
-            }
-            if (end - from >= apeFieldsBytes && header.read (end - apeFieldsBytes, fields, (size_t) apeFieldsBytes)
-                && std::memcmp (fields, "APETAGEX", 8) == 0)
-            {
-                const auto size = (juce::int64) juce::ByteOrder::littleEndianInt (fields + 12);
-                const bool hasHeader = (juce::ByteOrder::littleEndianInt (fields + 20) & 0x80000000u) != 0;
-                const auto start = end - size - (hasHeader ? apeFieldsBytes : 0);
-                if (size < apeFieldsBytes || start < from)
-                    break;
-                end = start;
-                continue;
-            }
-            if (end - from >= 2 * id3v2FieldsBytes && header.read (end - id3v2FieldsBytes, fields, (size_t) id3v2FieldsBytes)
-                && std::memcmp (fields, "3DI", 3) == 0 && isId3v2Fields (fields, (size_t) id3v2FieldsBytes))
-            {
-                // The footer alone says where the tag starts, whatever its header holds.
-                const auto start = end - 2 * id3v2FieldsBytes - id3v2BodyBytes (fields);
-                if (start < from)
-                    break;
-                end = start;
-                continue;
-            }
-            break;
-        }
-        return end;
-    }
-
     /** Whether the bytes from `offset`, after an empty sample chunk whose
         sizes do not say whether sound follows, are what a finished file
         carries there: whole chunks one after another (ids of printable
@@ -480,110 +215,22 @@ namespace
         at the end of the file as a streamed file's are found. Sound gives
         neither by chance: a chunk run must end exactly where they start. */
     template <typename Header>
-    bool onlyChunksAndTagsFrom (Header& header, juce::int64 offset, juce::int64 fileBytes, bool bigEndian)
+    bool onlyChunksAndTagsFrom (Header& header, int descriptor, juce::int64 offset, juce::int64 fileBytes, bool bigEndian)
     {
-        const auto end = selfMarkedTagsStart (header, offset, fileBytes);
-        for (int chunk = 0; chunk <= ContainerSizes::maxChunksBeforeData; ++chunk)
+        const auto end = TrailingTags { offset, fileBytes, bigEndian }.start (descriptor);
+        for (int chunk = 0; chunk <= ContainerSizes::maxChunksBeforeData && offset < end; ++chunk)
         {
-            if (tagsRunToEnd (header, offset, end, bigEndian))
-                return true;
             unsigned char chunkHeader[8];
             if (! header.read (offset, chunkHeader, sizeof (chunkHeader)) || ! isPrintable (chunkHeader, 4))
                 return false;
-            const auto length = wholeChunkBytes (chunkHeader, offset, end, bigEndian);
-            if (length < 0)
+            // Padded to an even length or, as some writers leave it, not.
+            const auto size = (juce::int64) (bigEndian ? juce::ByteOrder::bigEndianInt (chunkHeader + 4) : juce::ByteOrder::littleEndianInt (chunkHeader + 4));
+            if (offset + 8 + size > end)
                 return false;
-            offset += length;
+            offset += 8 + size + (offset + 8 + size < end ? (size & 1) : 0);
         }
-        return false;
+        return offset == end;
     }
-}
-
-juce::int64 ContainerSizes::findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes)
-{
-    const auto end = selfMarkedTagsStart (header, from, fileBytes);
-    // An ID3v2 tag without a footer, like a chunk, says where it starts
-    // only at its start, and a tag the end of the file cuts short says it
-    // nowhere: the tags start at the first place from which tags and
-    // chunks alone run to the end, whole (a size that ends exactly there
-    // is no chance of sound) or the last of them cut where its bytes show
-    // it is a tag. An ID3v2 tag may be of any size its 28 bits hold (cover
-    // art), so all of the sound that one could start in is looked through
-    // for its mark, a block at a time.
-    // Each place is judged by the three bytes of a mark, or near the end
-    // the four of a chunk id: a block is viewed with three more after it.
-    // Near the end every mark and chunk id is followed; before it, only
-    // ID3v2's, which the sound's own reader may look for as it reads.
-    const auto searchFrom = std::max (from, end - largestId3v2Bytes);
-    const auto nearEndFrom = std::max (from, end - nearEndBytes);
-    tagsEnd = end;
-    if (! searchWholeSound)
-    {
-        soundSearchFrom = searchFrom;
-        soundSearchTo = nearEndFrom;
-        const auto nearEnd = firstTagStartBetween (header, nearEndFrom, end, nearEndFrom);
-        return nearEnd >= 0 ? nearEnd : end;
-    }
-    const auto first = firstTagStartBetween (header, searchFrom, end, nearEndFrom);
-    return first >= 0 ? first : end;
-}
-
-juce::int64 ContainerSizes::firstTagStartBetween (HeaderWindow& header, juce::int64 from, juce::int64 to, juce::int64 nearEndFrom) const
-{
-    constexpr juce::int64 blockPlaces = 1 << 20;
-    auto blocks = header.withWindowOf ((size_t) juce::jlimit ((juce::int64) 0, blockPlaces, to - from) + 3);
-    auto tags = header.withWindowOf (4096);
-    for (auto blockStart = from; blockStart < to && blockStart + 3 <= tagsEnd; blockStart += blockPlaces)
-    {
-        const auto places = (size_t) std::min (std::min (blockPlaces, to - blockStart), tagsEnd - 2 - blockStart);
-        const auto* bytes = blocks.view (blockStart, (size_t) std::min ((juce::int64) places + 3, tagsEnd - blockStart));
-        if (bytes == nullptr)
-            break;
-        for (size_t first = 0; first < places; first += markStretch)
-        {
-            const auto count = std::min (markStretch, places - first);
-            const bool nearEnd = blockStart + (juce::int64) (first + count) > nearEndFrom;
-            if (! nearEnd && count == markStretch && ! anyId3Mark (bytes + first))
-                continue;
-            for (auto i = first; i < first + count; ++i)
-            {
-                const auto offset = blockStart + (juce::int64) i;
-                const auto* mark = bytes + i;
-                // Every mark and chunk id starts with a printable character;
-                // most places of sound are passed over on their first byte.
-                const bool candidate = offset >= nearEndFrom ? (unsigned) (mark[0] - 0x20) < 0x5Fu
-                                                                   && (startsWithTagMark (mark) || (offset + 4 <= tagsEnd && isPrintable (mark, 4) && isKnownChunkId (mark)))
-                                                             : std::memcmp (mark, "ID3", 3) == 0;
-                if (candidate && tagsRunToEnd (tags, offset, tagsEnd, bigEndian))
-                    return offset;
-            }
-        }
-    }
-    return -1;
-}
-
-juce::int64 ContainerSizes::tagsStartInSound (int descriptor, juce::int64 fileBytes, const unsigned char* bytes, juce::int64 at, size_t count) const
-{
-    // Only what is left of the stretch to look through, and only as far as
-    // the bytes read reach (a mark's last two may lie just past them).
-    const auto first = std::max (at, soundSearchFrom);
-    const auto last = std::min (at + (juce::int64) count, soundSearchTo);
-    HeaderWindow header (descriptor, fileBytes, 4096);
-    for (auto offset = first; offset < last;)
-    {
-        const auto i = (size_t) (offset - at);
-        if (offset + (juce::int64) markStretch <= last && i + markStretch + 2 <= count && ! anyId3Mark (bytes + i))
-        {
-            offset += (juce::int64) markStretch;
-            continue;
-        }
-        unsigned char mark[3];
-        const bool held = i + 3 <= count ? (std::memcpy (mark, bytes + i, 3), true) : header.read (offset, mark, 3);
-        if (held && std::memcmp (mark, "ID3", 3) == 0 && tagsRunToEnd (header, offset, tagsEnd, bigEndian))
-            return offset;
-        ++offset;
-    }
-    return -1;
 }
 
 void ContainerSizes::noteSizesDisagree (const juce::String& text)
@@ -593,36 +240,41 @@ void ContainerSizes::noteSizesDisagree (const juce::String& text)
         sizesDisagree = text;
 }
 
-void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes)
+void ContainerSizes::findAudioEnd (int descriptor, juce::int64 fileBytes, int frameBytes)
 {
+    // Where the sizes do not say where the sound ends, the tags appended to
+    // it do; a FLAC's metadata, before its first frame, is no sound to
+    // search.
+    const TrailingTags tagsAfterSound { isFlac ? flacFramesStart : sampleDataStart, fileBytes, bigEndian };
+    // A container of real size, held by the file, with the sample chunk
+    // inside it: two sizes agree on where the sound ends.
+    const bool sizesAgree = containerEnd > 0 && containerEnd <= (juce::uint64) fileBytes && sampleChunkEnd <= containerEnd;
     switch (claim)
     {
         case Claim::whole:
         {
             // COMM counts an AIFF's frames: what its SSND chunk holds beyond
-            // them is not sound (a count of zero is left by writers that never
-            // filled it in). Sizes that agree decide: no tag is looked for
-            // in the sound they declare, which may spell any tag's mark.
+            // them is not sound (a count of zero is left by writers that
+            // never filled it in).
             auto bytes = declaredSampleBytes;
             if (isAiff && format.frames > 0 && frameBytes > 0 && ! isStreamingPlaceholder (format.frames * (juce::uint64) frameBytes, frameBytes))
                 bytes = std::min (bytes, format.frames * (juce::uint64) frameBytes);
             audioEnd = sampleDataStart + (juce::int64) bytes;
-            // A container of no real size (a streaming writer's, beside a
-            // sample chunk's size that is real) or one the file cuts short
-            // does not bear that size out: there tags are found as in a
-            // streamed file's sound.
-            if (! containerHoldsSound)
-                audioEnd = std::min (audioEnd, findTrailingTags (header, sampleDataStart, fileBytes));
+            // Sizes that agree decide: their sound may spell any tag. One
+            // size alone (beside a streaming writer's container, or in a
+            // container the file cuts short) is held to the tags.
+            if (! sizesAgree)
+                audioEnd = std::min (audioEnd, tagsAfterSound.start (descriptor));
             break;
         }
         case Claim::unknownLength:
-            audioEnd = findTrailingTags (header, sampleDataStart, fileBytes);
+            audioEnd = tagsAfterSound.start (descriptor);
             break;
         case Claim::notChunked:
-            // The decoder stops where a FLAC's stream info count ends, before
-            // anything appended; only one that counts nothing reads on.
-            audioEnd = isFlac && walkEnd == WalkEnd::notChunked && ! flacCountsFrames
-                           ? findTrailingTags (header, sampleDataStart, fileBytes) : fileBytes;
+            // A FLAC that counts its samples must hold them, and its decoder
+            // stops at the count: its frames are its sound. One that counts
+            // none ends where its tags begin.
+            audioEnd = isFlac && walkEnd == WalkEnd::notChunked && ! flacCountsFrames ? tagsAfterSound.start (descriptor) : fileBytes;
             break;
         case Claim::dataNotFound:
         case Claim::beyondTheFile:
@@ -631,17 +283,16 @@ void ContainerSizes::findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, 
     }
 }
 
-ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart, bool searchWholeSound)
+ContainerSizes ContainerSizes::read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
 {
     HeaderWindow header (descriptor, fileBytes);
-    auto sizes = readChunks (header, fileBytes, frameBytes, containerStart);
-    sizes.searchWholeSound = searchWholeSound;
+    auto sizes = readChunks (header, descriptor, fileBytes, frameBytes, containerStart);
     sizes.holdAgainstFrameCount (frameBytes);
-    sizes.findAudioEnd (header, fileBytes, frameBytes);
+    sizes.findAudioEnd (descriptor, fileBytes, frameBytes);
     return sizes;
 }
 
-ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
+ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart)
 {
     ContainerSizes sizes;
     sizes.sampleDataStart = containerStart;
@@ -718,7 +369,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
         if (! pastSamples && ! isSampleChunk && chunkBytes > (juce::uint64) (fileBytes - body))
         {
             sizes.walkEnd = WalkEnd::insideChunk;
-            if (isKnownChunkId (chunkHeader))
+            if (TrailingTags::isKnownChunkId (chunkHeader))
                 sizes.chunkCutShort = juce::String (reinterpret_cast<const char*> (chunkHeader), 4).trimEnd();
             sizes.chunkCutShortAt = offset;
             sizes.chunkCutShortClaim = chunkBytes;
@@ -866,7 +517,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
             const auto heldAfterChunk = fileBytes > sampleRegion ? (juce::uint64) (fileBytes - sampleRegion) : 0;
             const bool emptyClaimWithDataAfter = declared == 0 && heldAfterChunk >= 8 && ! sizes.sampleChunkTooShort
                                               && (! containerSized || containerEnd <= (juce::uint64) sampleRegion)
-                                              && ! onlyChunksAndTagsFrom (header, sampleRegion, fileBytes, bigEndian);
+                                              && ! onlyChunksAndTagsFrom (header, descriptor, sampleRegion, fileBytes, bigEndian);
             if (placeholder || emptyClaimWithDataAfter)
                 sizes.claim = Claim::unknownLength;
             else if (declared > sizes.heldSampleBytes)
@@ -883,7 +534,8 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
             // end is a file cut short): one of them is wrong, and which
             // cannot be told.
             const auto chunkEnd = (juce::uint64) body + chunkBytes;
-            sizes.containerHoldsSound = containerSized && containerEnd <= (juce::uint64) fileBytes && chunkEnd <= containerEnd;
+            sizes.containerEnd = containerSized ? containerEnd : 0;
+            sizes.sampleChunkEnd = chunkEnd;
             if (containerSized && containerEnd < chunkEnd && containerEnd <= (juce::uint64) fileBytes
                 && (placeholder ? containerEnd > (juce::uint64) sampleRegion : sizes.claim == Claim::whole && declared > 0))
                 sizes.noteSizesDisagree ("its " + juce::String (aiff ? "SSND" : "data") + " chunk "
@@ -907,7 +559,7 @@ ContainerSizes ContainerSizes::readChunks (HeaderWindow& header, juce::int64 fil
                 // A chunk the walk knows by its id is one, whatever its own
                 // size says, and so is any in a file cut short.
                 return startsLikeTag (next, sizeof (next))
-                    || (isPrintable (next, 4) && (isKnownChunkId (next) || ! containerWhole || size32 (next + 4) <= room - at - 8));
+                    || (isPrintable (next, 4) && (TrailingTags::isKnownChunkId (next) || ! containerWhole || size32 (next + 4) <= room - at - 8));
             };
             const auto nextChunk = chunkEnd + (chunkBytes & 1);
             const auto goesOnTo = containerWhole ? containerEnd : (juce::uint64) fileBytes;

@@ -37,15 +37,7 @@ public:
         `containerStart` bytes in (after a tag in front of it). `frameBytes`
         is the size of one frame as the decoder reads it: streaming writers
         round their placeholder sizes down to whole frames. */
-    static ContainerSizes read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart = 0,
-                                bool searchWholeSound = true);
-
-    /** Where the tags appended to a streamed file start, if they start in
-        the `count` bytes of its sound read from `at` (held at `bytes`):
-        the sound between soundSearchFrom and soundSearchTo, which read()
-        left unsearched, is looked through by the one that reads it, so that
-        a long file is not read twice. -1 where they do not. */
-    juce::int64 tagsStartInSound (int descriptor, juce::int64 fileBytes, const unsigned char* bytes, juce::int64 at, size_t count) const;
+    static ContainerSizes read (int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart = 0);
 
     /** What keeps the header from describing one stream of samples, in
         words (a missing or repeated chunk, a file that ends inside its
@@ -98,18 +90,8 @@ public:
     juce::uint64 heldSampleBytes = 0;
     /** Where the sound the host plays ends: every byte from sampleDataStart
         to here is sample data by the host's own reading, and no byte after
-        it is. For a whole claim inside a container the file holds, the
-        sample data as the header sizes it (for AIFF as COMM counts it); for
-        a length its writer could not know, and for a FLAC that counts no
-        samples, the end of the file before the tags appended to it; for a
-        FLAC that counts them, the end of the file (its decoder stops at the
-        count). A decoder that would read on past it is never let. */
+        it is. findAudioEnd() decides it. */
     juce::int64 audioEnd = 0;
-    /** Where, without `searchWholeSound`, an ID3v2 tag appended to a
-        streamed file's sound may still start, unsearched (empty when none
-        can): tagsStartInSound() looks there. */
-    juce::int64 soundSearchFrom = 0;
-    juce::int64 soundSearchTo = 0;
 
 private:
     enum class WalkEnd
@@ -125,32 +107,23 @@ private:
     };
 
     class HeaderWindow;
-    static ContainerSizes readChunks (HeaderWindow& header, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
+    /** What the file's header says, with no decision on where its sound ends. */
+    static ContainerSizes readChunks (HeaderWindow& header, int descriptor, juce::int64 fileBytes, int frameBytes, juce::int64 containerStart);
     WalkEnd walkFlacMetadata (HeaderWindow& header, juce::int64 fileBytes, juce::int64 offset);
-    /** Where the tags appended after `from` begin (ID3v1 with its extended
-        block, APE, ID3v2) in a file whose sizes do not say where its sound
-        ends, found where the bytes show more than sound gives by chance: a
-        whole tag that marks its own start (ID3v1 by its place, APE and
-        ID3v2 by their footers), one whose own size ends exactly where the
-        file or the next tag does, or the last of them cut short by the end
-        of the file where its header shows it (for ID3v2 with its first
-        frame's), with whole chunks of known ids among them (sizes in the
-        byte order `bigEndian` gives). `fileBytes` when there are none. */
-    juce::int64 findTrailingTags (HeaderWindow& header, juce::int64 from, juce::int64 fileBytes);
-    /** The first place from `from` to `to` where tags and chunks run to
-        tagsEnd; only ID3v2's mark is followed before `nearEndFrom`. -1 where none is. */
-    juce::int64 firstTagStartBetween (HeaderWindow& header, juce::int64 from, juce::int64 to, juce::int64 nearEndFrom) const;
     void holdAgainstFrameCount (int frameBytes);
-    void findAudioEnd (HeaderWindow& header, juce::int64 fileBytes, int frameBytes);
+    /** The one place that decides where the sound ends:
+        - sizes that agree, held by the file, decide;
+        - a FLAC that counts its samples must hold them: its frames are its sound;
+        - a streamed WAV or AIFF, and a FLAC that counts no samples, ends
+          where its trailing tags begin, searched for from its first frame. */
+    void findAudioEnd (int descriptor, juce::int64 fileBytes, int frameBytes);
     void noteSizesDisagree (const juce::String& text);
 
     WalkEnd walkEnd = WalkEnd::notChunked;
-    bool searchWholeSound = true;
-    /** Where the tags appended to the sound must run to: the file's end
-        before the tags that mark their own start. */
-    juce::int64 tagsEnd = 0;
     /** A FLAC whose stream info counts its samples: its decoder stops there. */
     bool flacCountsFrames = false;
+    /** Where a FLAC's first frame starts, after its metadata blocks. */
+    juce::int64 flacFramesStart = 0;
     /** Where the walk stopped before the sample data: the id of the chunk
         the file ends inside when it is one the walk knows (bytes a wrong
         size led it to are not), its offset, what it claims and what the
@@ -161,9 +134,10 @@ private:
     juce::uint64 chunkCutShortHeld = 0;
     /** The file holds every byte its container declares. */
     bool containerWhole = false;
-    /** The container's own size is real, the file holds it and the sample
-        chunk lies within it: two sizes agree on where the sound ends. */
-    bool containerHoldsSound = false;
+    /** Where the container ends by its own size, when that size is real
+        (0 when it is not), and where the sample chunk ends by its own. */
+    juce::uint64 containerEnd = 0;
+    juce::uint64 sampleChunkEnd = 0;
     bool formatBeforeSamples = false;
     /** An SSND chunk whose size leaves no room for its own offset and block size fields. */
     bool sampleChunkTooShort = false;

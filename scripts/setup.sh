@@ -11,8 +11,9 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache juce-modules-source
   libexpat1-dev
-  # the stand-in host decodes its audio input with libsndfile
-  libsndfile1-dev
+  # the stand-in host decodes its audio input with libsndfile, and asks
+  # libFLAC how a FLAC that stops short ends
+  libsndfile1-dev libflac-dev
   fonts-open-sans
   # the user manual: Markdown to groff, groff to PDF; python3 wraps its
   # pictures as PDF
