@@ -514,7 +514,7 @@ while IFS='|' read -r case who spelling terminal args; do
   if [ "$who" != user ] && [ -s "$probe_log" ]; then cat "$work/out" "$probe_log"; fail "root started a process as nobody"; fi
   if [ "$who" = nobody ]; then
     # What root printed for nobody, run as nobody in a shell of theirs.
-    said="$(sed -n "s|^earlier install: $home is nobody's: root leaves what the earlier install put there to nobody; as nobody, without sudo, run: ||p" "$work/out")"
+    said="$(sed -n "s|^earlier install: $home is nobody's: root leaves what the earlier install put there to nobody; as nobody, without sudo, run: ||p" "$work/out" | tr -d '\r')"
     [ "$(grep -c . <<< "$said")" = 1 ] || { cat "$work/out"; fail "root did not print one command for nobody"; }
     rm -f "$work/probe-stop"
     user_status=0
