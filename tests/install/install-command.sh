@@ -17,7 +17,8 @@
 #     version for, is named and left as it is: apt-get is never called;
 #   - a package installs with apt-get, and the earlier script's leftovers go;
 #     one that cannot go is named, its manifest kept for the next run, and
-#     install and --uninstall alike succeed, saying that copies remain.
+#     install and --uninstall alike succeed, saying that copies remain; a
+#     manifest that is a FIFO gets advice about the manifest.
 # usage: install-command.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -254,4 +255,16 @@ if [ "${#as_user[@]}" -gt 0 ]; then
 --uninstall|installed 1.0.0|the package is not installed
 CASES
 fi
+# A manifest that is not a plain file (a FIFO): nothing is read or changed,
+# and the advice is about the manifest, not about who may write.
+lay_out_earlier
+rm "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed"
+mkfifo "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed"
+[ "${#as_user[@]}" -eq 0 ] || chown -h nobody "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed"
+CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
+expect "install with a FIFO for a manifest" 0
+grep -qF "the copies go once the manifest is again the plain file the earlier install wrote" "$work/out" \
+  || { cat "$work/out"; fail "the FIFO manifest got no advice that fits it"; }
+if grep -q "can write to" "$work/out"; then cat "$work/out"; fail "the FIFO manifest got advice about who may write"; fi
+[ -f "$work/home/.local/bin/corvanthil-host" ] || fail "something was removed without a manifest read"
 echo "PASS"
