@@ -45,11 +45,12 @@ themselves, without sudo.
 Another apt or dpkg run holding the package lock is waited for (5 minutes).
 A newer version on the machine, installed or cut short, is left as it is.
 
-Exit status: 0 once the package is installed (or removed, or found not
-installed, with --uninstall), also where earlier copies remain: those are
-named, with what would let them go; 1 when the package could not be
-installed or removed, or installing needs a sudo that is not there; 2 for a
-wrong argument.
+Exit status, the same for install and --uninstall: 0 once the package is
+installed (removed, or found not installed, with --uninstall), also where
+earlier copies remain: those are named, with what would let them go, and a
+last line says so; 1 when nothing was installed or removed (apt failed, sudo
+is missing or refused, a newer version is on the machine); 2 for a wrong
+argument, with nothing done.
 TEXT
 }
 
