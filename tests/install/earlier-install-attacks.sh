@@ -39,7 +39,11 @@ fi
 [ -f "$package" ] || { echo "FAIL: no package at $package: make it with the build's package target"; exit 1; }
 work="$(mktemp -d)"
 racer=""
-trap '[ -z "$racer" ] || kill "$racer" 2>/dev/null; rm -rf "$work"' EXIT
+# A probe that stopped itself (only where a row fails) is killed on the way out.
+stop_probes() {
+  [ ! -s "$work/probe-stopped" ] || while read -r stopped; do kill -KILL "$stopped" 2>/dev/null || true; done < "$work/probe-stopped"
+}
+trap '[ -z "$racer" ] || kill "$racer" 2>/dev/null; stop_probes; rm -rf "$work"' EXIT
 # nobody must be able to walk to its throwaway homes.
 chmod 755 "$work"
 fail() { echo "FAIL: [$case] $*"; exit 1; }
@@ -521,9 +525,7 @@ while IFS='|' read -r case who spelling terminal args; do
     (cd / && setpriv "${nobody_ids[@]}" "${environment[@]}" HOME="$home" bash -c "$said") >> "$work/out" 2>&1 < /dev/null || user_status=$?
     if [ -n "$racer" ]; then touch "$work/race-over"; wait "$racer" || true; racer=""; fi
   fi
-  if [ -s "$work/probe-stopped" ]; then
-    while read -r stopped; do kill -KILL "$stopped" 2>/dev/null || true; done < "$work/probe-stopped"
-  fi
+  stop_probes
   [ "$(state_of "$fixture")" = "$fixture_state" ] || { cat "$work/out"; fail "the root-owned folder outside changed"; }
   if [ "$args" = --uninstall ]; then
     [ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${db:Status-Status}' "$name" 2>/dev/null)" != installed ] \
