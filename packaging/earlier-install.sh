@@ -12,16 +12,16 @@
 #   sh earlier-install.sh shared SHARED_DIR      (the folder holding Zorvan/)
 #   preinst install|upgrade ...                  (the package's preinst: shared,
 #                                                 below $DPKG_ROOT/opt)
-#   sh -s home HOME_DIR < earlier-install.sh     (what install.sh runs as the
-#                                                 home's owner)
 #
 # It runs with the rights of whoever starts it, and acts only where nobody
 # else could have written: the manifest and every folder from the given one
 # down to what it removes must belong to root or to the user it runs as, and
 # no one else may write to them (for a user, a group of their own may). Where
-# that does not hold it changes nothing, keeps the manifest, says why and
-# exits 0. The package's preinst runs as root, so below /opt only root's
-# folders count.
+# that does not hold it changes nothing, keeps the manifest and says why. The
+# package's preinst runs as root, so below /opt only root's folders count.
+# Run as root on a home that is not root's, it starts nothing as its owner
+# and looks no further: it prints the one command that owner can run, as
+# themselves, and exits 0.
 #
 # Only what the manifest lists is looked at, and only where it lies inside the
 # earlier install's own targets (a bundle, a preset set, a program, the menu
@@ -44,24 +44,30 @@
 # Files of the user's in a bundle recorded file by file stay where they are and
 # are named. A name holding a line break or another control character, or a
 # manifest line naming one, is never acted on; everything said is printable,
-# with such characters as \xNN. A folder goes only when it is empty and leads
-# where the manifest recorded.
+# with control and Unicode format characters as \xNN. A folder goes only when
+# it is empty and leads where the manifest recorded.
 #
-# The manifest goes once all it lists has gone or is named as kept: an earlier
-# checkout's `install.sh --uninstall` reads it, and the package now owns files
-# it lists. It stays when something could not be removed (a later run carries
-# on from it), when none of its lines names a place below the given folder
-# (recorded under another one), and when nothing could be acted on. Presets and
-# settings in ~/Documents/Zorvan are not listed and never looked at.
+# The manifest goes once every place it records is gone, set aside as
+# NAME.earlier-install, or holds a package's file: an earlier checkout's
+# `install.sh --uninstall` reads it, and would delete what a package now owns.
+# It stays, so that a later run carries on from it, while a place cannot be
+# reached (a link leading nowhere, as to a disk not mounted; a folder that
+# cannot be opened; a link not followed as root; a folder that leads
+# elsewhere than recorded), while something could not be removed, when none
+# of its lines names a place below the given folder (recorded under another
+# one), and when nothing could be acted on. Presets and settings in
+# ~/Documents/Zorvan are not listed and never looked at.
 #
-# The preinst never stops an install or upgrade: it either acts or names what
-# it left, and exits 0, so that dpkg always unpacks the package whole.
+# Exit status: 0 when no copy it knows of is left; 1 when copies may remain,
+# each named with its cause; 2 for a wrong call. The preinst never stops an
+# install or upgrade: it either acts or names what it left, and exits 0, so
+# that dpkg always unpacks the package whole.
 #
 # The work is done in Perl (perl-base is Essential, and only its core modules
 # are used): names reach it whole, line breaks included, and each folder is
 # entered by handle rather than by a path read back from a listing.
 set -e
-exec perl - "$@" <<'PERL'
+exec perl - "$0" "$@" <<'PERL'
 use strict;
 use warnings;
 use Cwd qw(getcwd realpath);
@@ -71,10 +77,40 @@ use IPC::Open2 qw(open2);
 use POSIX ();
 
 $| = 1;
+# shown TEXT: TEXT as one printable line. Control characters (C0, DEL, and
+# C1 whether coded in UTF-8 or as single bytes), bytes that are not UTF-8 and
+# Unicode format characters (bidi overrides and isolates such as U+202E and
+# U+2066, zero-width characters), which steer a terminal or reorder and hide
+# what it shows, become \xNN, byte by byte.
+my $character = qr{[\xc2-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}|[\xf0-\xf4][\x80-\xbf]{3}|[\x00-\x1f\x7f-\xff]};
+sub as_is {
+  my ($c) = @_;
+  return 0 if length($c) == 1; # a control character, or a byte that is not UTF-8
+  my $decoded = $c;
+  return utf8::decode($decoded) && length($decoded) == 1 && $decoded !~ /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}\p{Cs}]/;
+}
+sub escaped { my ($c) = @_; return as_is($c) ? $c : join '', map { sprintf '\\x%02x', ord } split //, $c; }
+sub shown { my ($s) = @_; $s =~ s{($character)}{escaped($1)}ge; return $s; }
+# quoted WORD: WORD as a shell word a user can paste as it stands: in single
+# quotes, or in bash's $'...' with \xNN for what shown would escape.
+sub quoted {
+  my ($s) = @_;
+  return $s if $s =~ m{^[A-Za-z0-9_./,:+@%=-]+\z};
+  if (shown($s) eq $s) { $s =~ s/'/'\\''/g; return "'$s'"; }
+  $s =~ s{([\\'])|($character)}{defined $1 ? "\\$1" : escaped($2)}ge;
+  return "\$'$s'";
+}
+# Everything said goes through shown: paths come from manifests, listings and
+# link targets that others may have named.
+sub say_ { print "earlier install: " . shown($_[0]) . "\n"; }
+
 my $preinst = 0;
 # The preinst never fails once it may have changed something: dpkg then
 # unpacks the package whole over whatever stayed.
 END { if ($preinst && $?) { print "earlier install: stopped early; the package's files are put in place all the same\n"; $? = 0; } }
+# This script's own path, for a command another user can run.
+my $self = shift @ARGV;
+$self = realpath($self) // $self;
 my ($action, $given) = @ARGV;
 $action //= '';
 my $kind = '';
@@ -91,21 +127,6 @@ if ($action eq 'home' || $action eq 'shared') {
 }
 if (!defined $given || $given eq '') { print STDERR "earlier-install.sh: no folder given\n"; exit 2; }
 if ($given =~ /[\x00-\x1f\x7f]/) { print STDERR "earlier-install.sh: the folder's name holds a control character\n"; exit 2; }
-
-# shown TEXT: TEXT as one printable line. Control characters (C0, DEL, and
-# C1 whether coded in UTF-8 or as single bytes) and bytes that are not UTF-8
-# become \xNN, so that no name or link target can steer a terminal.
-sub shown {
-  my ($s) = @_;
-  $s =~ s{([\xc2-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}|[\xf0-\xf4][\x80-\xbf]{3}|[\x00-\x1f\x7f-\xff])}{
-    my $c = $1;
-    length($c) > 1 && $c !~ /^\xc2[\x80-\x9f]/ ? $c : join '', map { sprintf '\\x%02x', ord } split //, $c;
-  }ge;
-  return $s;
-}
-# Everything said goes through shown: paths come from manifests, listings and
-# link targets that others may have named.
-sub say_ { print "earlier install: " . shown($_[0]) . "\n"; }
 
 # lexical PATH: absolute, without "." steps or doubled slashes, ".." taken
 # back (links are kept), as the earlier install recorded its paths; undef for
@@ -182,6 +203,52 @@ sub others_may_write {
   return undef;
 }
 
+# ---- another user's home -------------------------------------------------------------
+# Root acts on a home of root's alone. In another user's home everything is
+# theirs to change under root's feet, and a process of theirs would be one
+# they can trace, hold and answer for: root runs none. It says, in one line,
+# what that user can run as themselves, and looks no further.
+# readable_by UID PATH: UID may read PATH (by the modes of every folder on the
+# way and of the file; root reads it for them nowhere).
+sub readable_by {
+  my ($uid, $path) = @_;
+  my ($name, $gid) = (getpwuid $uid)[0, 3];
+  my %groups = defined $gid ? ($gid => 1) : ();
+  if (defined $name) {
+    setgrent;
+    while (my ($group, undef, $id, $members) = getgrent) { $groups{$id} = 1 if grep { $_ eq $name } split ' ', $members; }
+    endgrent;
+  }
+  my $may = sub {
+    my ($st, $bit) = @_;
+    return $st->[4] == $uid ? ($st->[2] >> 6) & $bit : $groups{$st->[5]} ? ($st->[2] >> 3) & $bit : $st->[2] & $bit;
+  };
+  my $at = '';
+  for my $part (grep { $_ ne '' } split m{/}, $path) {
+    my @st = stat($at eq '' ? '/' : $at) or return 0;
+    return 0 unless $may->(\@st, 1);
+    $at .= "/$part";
+  }
+  my @st = stat $at or return 0;
+  return $may->(\@st, 4);
+}
+if ($kind eq 'home' && $me == 0) {
+  my ($link_owner, $owner) = ((lstat $base)[4], (stat $base)[4]);
+  my ($uid) = grep { defined($_) && $_ != 0 } $link_owner, $owner;
+  if (defined $uid) {
+    my $user = owner_name($uid);
+    my $home = quoted($base);
+    if (readable_by($uid, $self)) {
+      say_("$base is ${user}'s: root leaves what the earlier install put there to $user; as $user, without sudo, run: sh "
+        . quoted($self) . " home $home");
+    } else {
+      say_("$base is ${user}'s: root leaves what the earlier install put there to $user, who cannot read $self; as $user,"
+        . " copy packaging/earlier-install.sh of this project where $user can read it and run: sh earlier-install.sh home $home");
+    }
+    exit 0;
+  }
+}
+
 # The first refusal, and what it calls for: 'rights' (who may write where),
 # 'dpkg' (dpkg could not be asked).
 my ($refusal, $refusal_kind);
@@ -248,12 +315,24 @@ sub way_of {
   return $at eq '' ? '/' : $at;
 }
 
+# gone_or SHOW: after a failed lstat, nothing there ('missing'), or a place
+# that cannot be looked at (permission denied is not "missing").
+sub gone_or {
+  my ($show) = @_;
+  return { stop => 'missing' } if $!{ENOENT} || $!{ENOTDIR};
+  return { stop => "cannot look at $show: $!" };
+}
+# unreachable NODE: the way to it ends at something that may still hold the
+# earlier install's copies (a link not followed, one leading nowhere, a folder
+# that cannot be looked at).
+sub unreachable { my ($n) = @_; return $n->{stop} && $n->{stop} ne 'missing' && $n->{stop} ne 'not a folder'; }
+
 sub enter {
   my ($parent, $name, $rel) = @_;
   my $show = full($rel);
   chdir $parent->{dh} or return refuse($show, "cannot go back into its folder: $!");
   my @l = lstat $name;
-  return { stop => 'missing' } unless @l;
+  return gone_or($show) unless @l;
   my $through_link;
   if (S_ISLNK($l[2])) {
     return { stop => 'a link the earlier install did not make is on its way' }
@@ -265,7 +344,10 @@ sub enter {
     $through_link = way_of($parent->{phys}, $name, $show);
     return undef unless defined $through_link;
     @l = $through_link eq '' ? () : stat $through_link;
-    return { stop => 'missing' } unless @l;
+    # A link that leads to nothing is most often a disk not mounted now: what
+    # the earlier install put there comes back with it.
+    return { stop => "$show is a link to " . (readlink($name) // '?') . ", where nothing can be reached now (a disk not mounted?)" }
+      unless @l;
     chdir $parent->{dh} or return refuse($show, "cannot go back into its folder: $!");
   }
   return { stop => 'not a folder' } unless S_ISDIR($l[2]);
@@ -292,7 +374,7 @@ sub node_for {
       my $why = others_may_write(@s);
       $n = $why ? refuse($base, $why) : { dh => $dh, dev => $s[0], ino => $s[1], phys => getcwd(), show => $base };
     } else {
-      $n = { stop => 'missing' };
+      $n = $!{ENOENT} ? { stop => 'missing' } : refuse($base, "cannot open it: $!", 'open');
     }
   } else {
     my ($up, $name) = parent_of($rel);
@@ -345,19 +427,21 @@ my $manifest_node;
   my $n = node_for($manifest_dir_rel);
   if ($n && $n->{stop}) {
     exit 0 if $n->{stop} eq 'missing';
-    refuse($manifest, "its folder is not a plain folder ($n->{stop})");
+    refuse($manifest, "its folder cannot be reached: $n->{stop}", unreachable($n) ? 'open' : 'manifest');
   } elsif ($n) {
     chdir $n->{dh};
     my @l = lstat $manifest_name;
-    exit 0 unless @l;
-    if (!S_ISREG($l[2])) {
-      refuse($manifest, "not a plain file");
+    if (!@l) {
+      exit 0 if $!{ENOENT};
+      refuse($manifest, "cannot look at it: $!", 'open');
+    } elsif (!S_ISREG($l[2])) {
+      refuse($manifest, "not a plain file", 'manifest');
     } elsif (sysopen(my $fh, $manifest_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK)) {
       my @s = stat $fh;
       my $why = others_may_write(@s);
-      if (!(@s && $s[0] == $l[0] && $s[1] == $l[1] && S_ISREG($s[2]))) { refuse($manifest, "it changed while it was read"); }
+      if (!(@s && $s[0] == $l[0] && $s[1] == $l[1] && S_ISREG($s[2]))) { refuse($manifest, "it changed while it was read", 'again'); }
       elsif ($why) { refuse($manifest, $why); }
-      elsif ($s[7] > 4 << 20) { refuse($manifest, "far larger than any the earlier install wrote"); }
+      elsif ($s[7] > 4 << 20) { refuse($manifest, "far larger than any the earlier install wrote", 'manifest'); }
       else {
         local $/ = "\n";
         @lines = <$fh>;
@@ -366,26 +450,37 @@ my $manifest_node;
       }
       close $fh;
     } else {
-      refuse($manifest, "cannot read it: $!");
+      refuse($manifest, "cannot read it: $!", 'open');
     }
   }
 }
 
+# give_up: nothing is changed; says why, and what would let the copies go.
 sub give_up {
   # A folder others may write to is no news where there is no manifest.
-  exit 0 unless lstat $manifest;
-  say_("left everything below $base as it was, the manifest $manifest too: $refusal");
+  my @m = lstat $manifest;
+  exit 0 if !@m && $!{ENOENT};
+  say_(@m ? "left everything below $base as it was, the manifest $manifest too: $refusal"
+          : "left everything below $base as it was, and could not look for the manifest $manifest: $refusal");
   my @home = $kind eq 'home' ? stat $base : ();
+  my $who = $me == 0 ? 'root' : $my_name;
   if ($refusal_kind eq 'dpkg') {
-    say_("nothing goes while dpkg cannot say which files are a package's; run it again where dpkg-query works");
-  } elsif ($me == 0 && @home && $home[4] != 0) {
+    say_("nothing goes while dpkg cannot say which files are a package's; run this again where dpkg-query works");
+  } elsif ($refusal_kind eq 'again') {
+    say_("it changed while it was looked at; run this again");
+  } elsif (@home && $home[4] != $me) {
     my $owner = owner_name($home[4]);
-    say_("that home is ${owner}'s: $owner takes the earlier copies away by running this as $owner, not as root");
+    say_("$base is ${owner}'s: what the earlier install put there goes when $owner runs this, as $owner");
+  } elsif ($refusal_kind eq 'open') {
+    say_("the copies go once $who can open every folder on the way; then run this again");
+  } elsif ($refusal_kind eq 'manifest') {
+    say_("the copies go once the manifest is again the plain file the earlier install wrote; then run this again");
   } else {
-    say_("the earlier copies go once only " . ($me == 0 ? 'root' : "root and $my_name")
-      . " can write to the manifest and the folders above them; then install again");
+    say_("the copies go once only " . ($me == 0 ? 'root' : "root and $my_name")
+      . " can write to the manifest and the folders above them; then run this again");
   }
-  exit 0;
+  say_("copies of the earlier install may remain");
+  exit($preinst ? 0 : 1);
 }
 give_up() if $refusal;
 
@@ -445,7 +540,14 @@ my %planned;   # rel => 1
 my %tree_dirs; # rel => 1: a folder inside a bundle or preset set
 my %targets;   # rel of a target there before => 1
 
-sub plan_keep { my ($rel, $why) = @_; push @files, { rel => $rel, do => 'keep', why => $why }; $planned{$rel} = 1; }
+# plan_keep REL WHY [GONE]: REL stays, and is named. Unless GONE (the earlier
+# install's copy is no longer there: the place holds what a run before set
+# aside), the earlier copy may still be there, and the manifest stays.
+sub plan_keep {
+  my ($rel, $why, $gone) = @_;
+  push @files, { rel => $rel, do => 'keep', why => $why, gone => $gone };
+  $planned{$rel} = 1;
+}
 
 # entry REL: (node of its folder, its name, lstat) or () where there is nothing
 # to act on; names what it cannot reach.
@@ -454,11 +556,16 @@ sub entry {
   my ($up, $name) = parent_of($rel);
   my $n = node_for($up) or return ();
   if ($n->{stop}) {
-    plan_keep($rel, "$n->{stop}") if $n->{stop} ne 'missing' && $n->{stop} ne 'not a folder';
+    plan_keep($rel, $n->{stop}) if unreachable($n);
     return ();
   }
   chdir $n->{dh};
-  my @l = lstat $name or return ();
+  my @l = lstat $name;
+  if (!@l) {
+    my $stop = gone_or(full($rel));
+    plan_keep($rel, $stop->{stop}) if unreachable($stop);
+    return ();
+  }
   return ($n, $name, @l);
 }
 
@@ -503,7 +610,7 @@ sub plan_tree {
     my $child = "$rel/$name";
     if ($name =~ /[\x00-\x1f\x7f]/) { plan_keep($child, 'its name holds a line break or another control character'); next; }
     # What a run before set aside, and kept the manifest for, stays so.
-    if ($name =~ /\.earlier-install(?:\.[0-9]+)?\z/) { plan_keep($child, 'set aside before'); next; }
+    if ($name =~ /\.earlier-install(?:\.[0-9]+)?\z/) { plan_keep($child, 'set aside before', 1); next; }
     chdir $n->{dh};
     my @l = lstat $name or next;
     if (S_ISDIR($l[2])) { plan_tree($child); }
@@ -531,8 +638,12 @@ my @dir_rels = sort { ($b =~ tr{/}{}) <=> ($a =~ tr{/}{}) || $a cmp $b } grep { 
 my @folders; # { node (the folder's own), parent, name, rel }
 for my $rel (@dir_rels) {
   my $n = node_for($rel) or next;
-  next if $n->{stop};
   my ($up, $name) = parent_of($rel);
+  if ($n->{stop}) {
+    # Named where the way ends, not again for every folder below.
+    plan_keep($rel, $n->{stop}) if unreachable($n) && !$planned{$rel} && !($node{$up} && $node{$up}{stop});
+    next;
+  }
   push @folders, { node => $n, parent => $node{$up}, name => $name, rel => $rel };
 }
 give_up() if $refusal;
@@ -614,13 +725,17 @@ if (%ask && !$refusal) {
 give_up() if $refusal;
 for my $f (grep { $_->{asked} } @files) {
   my ($owned) = grep { $owner{$_} } @{$f->{asked}};
-  @$f{qw(do why)} = ('keep', "a file of the package $owner{$owned}") if $owned;
-  @$f{qw(do why)} = ('keep', 'a file of the package pavlore-corvanthil') if $f->{ours};
+  # What a package owns there now is no earlier copy: the manifest may go,
+  # and must, lest an earlier checkout's --uninstall delete it by that list.
+  @$f{qw(do why gone)} = ('keep', "a file of the package $owner{$owned}", 1) if $owned;
+  @$f{qw(do why gone)} = ('keep', 'a file of the package pavlore-corvanthil', 1) if $f->{ours};
 }
 @folders = grep { !$_->{ours} && !grep { $owner{$_} } @{$_->{asked}} } @folders;
 
 # ---- acting -----------------------------------------------------------------------------
-my ($removed_files, $removed_folders, $failed) = (0, 0, 0);
+# $remain: places the manifest records that may still hold an earlier copy
+# (named as kept, not set aside): while there are any, the manifest stays.
+my ($removed_files, $removed_folders, $failed, $remain) = (0, 0, 0, 0);
 my (%named, %set_aside);
 # really REL: where REL really is, when a link on the way leads elsewhere
 # than its path as reached.
@@ -664,8 +779,8 @@ sub set_aside {
 }
 
 for my $f (@files) {
-  if ($f->{do} eq 'keep') { kept($f->{rel}, $f->{why}); next; }
-  if (!still_there($f)) { kept($f->{rel}, 'it changed while it was looked at'); next; }
+  if ($f->{do} eq 'keep') { kept($f->{rel}, $f->{why}); $remain++ unless $f->{gone}; next; }
+  if (!still_there($f)) { kept($f->{rel}, 'it changed while it was looked at'); $remain++; next; }
   if ($f->{do} eq 'remove') {
     if (unlink $f->{name}) { $removed_files++; }
     else { say_("could not remove " . full($f->{rel}) . ": $!" . really($f->{rel})); $failed++; }
@@ -681,8 +796,17 @@ for my $f (@files) {
   }
 }
 
+# Where a folder, or the one holding it, leads elsewhere than the manifest
+# recorded, it is someone else's folder that happens to be there, and where
+# the recorded one went cannot be told.
+for my $d (grep { $_->{parent} && !$_->{parent}{stop} } @folders) {
+  my ($up) = parent_of($d->{rel});
+  $d->{elsewhere} = !leads_as_recorded($d->{node}, $d->{rel}) || !leads_as_recorded($d->{parent}, $up);
+  $remain++ if $d->{elsewhere};
+}
+
 my $manifest_gone = 0;
-if (!$failed) {
+if (!$failed && !$remain) {
   chdir $manifest_node->{dh};
   my @l = lstat $manifest_name;
   if (!(@l && $l[0] == $manifest_node->{manifest}[0] && $l[1] == $manifest_node->{manifest}[1])) {
@@ -705,13 +829,7 @@ for my $d (@folders) {
   chdir $p->{dh} or next;
   my @l = lstat $d->{name};
   next unless @l && $l[0] == $d->{node}{dev} && $l[1] == $d->{node}{ino};
-  # Where the folder, or the one holding it, leads elsewhere than the
-  # manifest recorded, it is someone else's folder that happens to be there.
-  my ($up) = parent_of($d->{rel});
-  if (!leads_as_recorded($d->{node}, $d->{rel}) || !leads_as_recorded($p, $up)) {
-    kept($d->{rel}, 'it leads elsewhere than at the earlier install');
-    next;
-  }
+  if ($d->{elsewhere}) { kept($d->{rel}, 'it leads elsewhere than at the earlier install'); next; }
   if (rmdir $d->{name}) { $removed_folders++; next; }
   next unless $tree_dirs{$d->{rel}};
   rewinddir $d->{node}{dh};
@@ -732,10 +850,9 @@ if ($manifest_gone) {
 } else {
   say_("removed $removed_files files and $removed_folders folders below $base; kept the manifest $manifest for the next run");
 }
-if ($failed) {
-  say_("$failed things could not be removed; see above");
-  exit($preinst ? 0 : 1);
-}
-exit 0;
+say_("$failed things could not be removed; see above") if $failed;
+say_("copies of the earlier install may remain in $remain of the places named above as kept;"
+  . " once they can be reached (a disk mounted, a folder opened) or are gone, run this again") if $remain;
+exit($preinst || !($failed || $remain) ? 0 : 1);
 __END__
 PERL

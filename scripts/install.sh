@@ -8,8 +8,6 @@
 #                            (default: $HOME, or sudo's caller's home)
 #   CORVANTHIL_SHARED_ROOT   the folder holding Zorvan/ (default: /opt)
 #   CORVANTHIL_LOCK_TIMEOUT  seconds to wait for apt's lock (default: 300)
-#   CORVANTHIL_HOME_PART_TIMEOUT  seconds the home part may take when it runs
-#                            as sudo's caller (default: 300)
 #   DPKG_ROOT                the root whose dpkg database says which files are
 #                            a package's (default: the machine's)
 set -euo pipefail
@@ -30,13 +28,29 @@ run as root. dpkg records every file it puts on the machine.
 Either way, what the install script of earlier versions put in your home
 folder (~/.vst3, ~/.lv2, ~/.local/bin, the menu entry) and in /opt/Zorvan is
 taken away too: its unchanged copies, the folders they leave empty and its
-manifests, with your rights in your home folder. A copy changed since is kept
-as NAME.earlier-install and named; a file of yours inside those folders stays
-and is named. Nothing where others could have written, and no file of a
-package, is touched. Presets and settings in ~/Documents/Zorvan never are.
+manifests. A copy changed since is kept as NAME.earlier-install and named; a
+file of yours inside those folders stays and is named. Nothing where others
+could have written, and no file of a package, is touched. Presets and
+settings in ~/Documents/Zorvan never are. A manifest goes only once every
+place it records is gone or set aside; a place that cannot be reached (a link
+to a disk not mounted, a folder that cannot be opened) is named, and the
+manifest stays for a later run.
+
+Run it as yourself: it asks sudo for the package alone and takes your home's
+copies away with your own rights. Run as root (or through sudo) it takes away
+only root's own home's copies: for any other home, sudo's caller's included,
+it runs nothing as that user and prints the one command they can run as
+themselves, without sudo.
 
 Another apt or dpkg run holding the package lock is waited for (5 minutes).
 A newer version on the machine, installed or cut short, is left as it is.
+
+Exit status, the same for install and --uninstall: 0 once the package is
+installed (removed, or found not installed, with --uninstall), also where
+earlier copies remain: those are named, with what would let them go, and a
+last line says so; 1 when nothing was installed or removed (apt failed, sudo
+is missing or refused, a newer version is on the machine); 2 for a wrong
+argument, with nothing done.
 TEXT
 }
 
@@ -79,7 +93,6 @@ if [ -z "$home" ]; then
 fi
 shared="${CORVANTHIL_SHARED_ROOT:-/opt}"
 lock_timeout="${CORVANTHIL_LOCK_TIMEOUT:-300}"
-home_part_limit="${CORVANTHIL_HOME_PART_TIMEOUT:-300}"
 
 # lock_holder FILE: "process PID (NAME)" for whoever holds a lock on FILE, as
 # /proc/locks shows it (apt and dpkg lock with fcntl; readable by anyone). A
@@ -132,104 +145,23 @@ package_state() {
   dpkg-query -W -f='${db:Status-Status} ${Version}' "$name" 2>/dev/null || echo not-installed
 }
 
-# home_owner: how the home part runs, as root, on $home: "self" (as whoever
-# runs this: root's own home, or not root), "UID GID" (as sudo's caller, for
-# that user's home or a home of root's kept for them: root must not act on
-# what a user can change under it), or "other UID" (another user's home: that
-# user's process would be one root waits on and reads from, so it is not run).
-home_owner() {
-  local uid caller=""
-  [ "$(id -u)" -eq 0 ] || { echo self; return; }
-  uid="$(stat -L -c %u -- "$home")"
-  [ -z "${SUDO_USER:-}" ] || caller="$(id -u -- "$SUDO_USER" 2>/dev/null)" || caller=""
-  if [ "$uid" -eq 0 ] && [ -n "$caller" ]; then uid="$caller"; fi
-  if [ "$uid" -eq 0 ]; then echo self
-  elif [ "$uid" = "$caller" ]; then echo "$uid $(id -g -- "$SUDO_USER")"
-  else echo "other $uid"
-  fi
-}
-
-# as_owner UID GID CMD...: runs CMD as that user in a session of its own with
-# no terminal, reading only the script on its standard input; what it says
-# comes through a pipe and is shown printable. The user can trace, stop or
-# fork that process: after $home_part_limit seconds it is killed and what its
-# children still hold open is no longer read.
-as_owner() {
-  local uid="$1" gid="$2"; shift 2
-  perl -e '
-    use POSIX ();
-    my ($limit, @cmd) = @ARGV;
-    pipe(my $from, my $to) or die "install.sh: no pipe: $!\n";
-    my $pid = fork // die "install.sh: cannot start the home part: $!\n";
-    if (!$pid) {
-      close $from;
-      open(STDOUT, ">&", $to) and open(STDERR, ">&", $to) or POSIX::_exit(127);
-      # Nothing else root holds open, a terminal on another descriptor
-      # included, goes with it.
-      opendir(my $fds, "/proc/self/fd") or POSIX::_exit(127);
-      my @open = grep { /^\d+$/ && $_ > 2 } readdir $fds;
-      closedir $fds;
-      POSIX::close($_) for @open;
-      exec @cmd or POSIX::_exit(127);
-    }
-    close $to;
-    my $end = time + $limit;
-    my ($status, $text, $open) = (undef, "", 1);
-    my $bits = ""; vec($bits, fileno $from, 1) = 1;
-    while (1) {
-      # Once it has ended, what a child of its may still write gets 2 seconds.
-      if (!defined $status && waitpid($pid, POSIX::WNOHANG()) == $pid) { $status = $?; $end = time + 2 if $end > time + 2; }
-      last if defined $status && !$open;
-      my $left = $end - time;
-      last if $left <= 0;
-      if (!$open) { select(undef, undef, undef, 0.1); next; }
-      next unless select(my $r = $bits, undef, undef, $left < 1 ? $left : 1) > 0;
-      my $got = sysread($from, my $chunk, 65536);
-      if (!$got) { $open = 0; next; }
-      $text .= $chunk;
-      while ($text =~ s/\A([^\n]*)\n// || $text =~ s/\A([^\n]{4096})//) { print shown($1), "\n"; }
-    }
-    print shown($text), "\n" if $text ne "";
-    if (!defined $status) {
-      kill "KILL", $pid;
-      waitpid $pid, 0;
-      print "install.sh: the home part was still running after $limit seconds; it was stopped\n";
-      exit 1;
-    }
-    exit(($status & 127) ? 1 : $status >> 8);
-    sub shown {
-      my ($s) = @_;
-      $s =~ s{([\xc2-\xdf][\x80-\xbf]|[\xe0-\xef][\x80-\xbf]{2}|[\xf0-\xf4][\x80-\xbf]{3}|[\x00-\x1f\x7f-\xff])}{
-        my $c = $1;
-        length($c) > 1 && $c !~ /^\xc2[\x80-\x9f]/ ? $c : join "", map { sprintf "\\x%02x", ord } split //, $c;
-      }ge;
-      return $s;
-    }
-  ' "$home_part_limit" setsid -w setpriv --reuid="$uid" --regid="$gid" --init-groups -- \
-    env -i PATH="$PATH" HOME="$home" ${DPKG_ROOT:+DPKG_ROOT="$DPKG_ROOT"} ${DPKG_ADMINDIR:+DPKG_ADMINDIR="$DPKG_ADMINDIR"} \
-    ${LANG:+LANG="$LANG"} "$@"
-}
-
-# earlier_install: what the earlier install script left. The home part runs
-# as the home's owner (read from its standard input: the checkout may be where
-# that user cannot read); the shared part needs root unless its folder is the
-# user's own.
+# earlier_install: takes away what the earlier install script left, in the
+# home with the rights of whoever runs this (as root, the remover acts on a
+# home of root's alone, and for another user's home prints the command that
+# user can run), in the shared folder as root unless it is the user's own.
+# Fails when copies remain; the remover has named them.
 earlier_install() {
-  local shared_cmd=() owner status=0
-  if [ -d "$home" ]; then
-    read -r -a owner <<< "$(home_owner)"
-    case "${owner[0]}" in
-      self) sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1 ;;
-      other)
-        echo "install.sh: left the earlier install's copies in $home to its owner: as $(id -nu -- "${owner[1]}" 2>/dev/null || echo "user ${owner[1]}"), run: sh $(printf '%q' "$root/packaging/earlier-install.sh") home $(printf '%q' "$home")" ;;
-      *) as_owner "${owner[@]}" sh -s home "$home" < "$root/packaging/earlier-install.sh" || status=1 ;;
-    esac
-  fi
+  local shared_cmd=() status=0
+  sh "$root/packaging/earlier-install.sh" home "$home" || status=$?
   if [ -e "$shared/Zorvan/.PavloreCorvanthil.installed" ] || [ -L "$shared/Zorvan/.PavloreCorvanthil.installed" ]; then
     [ -w "$shared/Zorvan" ] || shared_cmd=("${sudo_cmd[@]}")
-    "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=1
+    "${shared_cmd[@]}" sh "$root/packaging/earlier-install.sh" shared "$shared" || status=$?
   fi
   return "$status"
+}
+# earlier_left DONE: after a remover that failed, what that means.
+earlier_left() {
+  echo "install.sh: $1; some of the earlier install's copies remain, as said above." >&2
 }
 
 if [ "$mode" = uninstall ]; then
@@ -237,7 +169,7 @@ if [ "$mode" = uninstall ]; then
     not-installed*|config-files*) echo "The package $name is not installed." ;;
     *) apt_run remove -y -qq "$name"; echo "Removed the package $name." ;;
   esac
-  earlier_install
+  earlier_install || earlier_left "the package is not installed"
   exit 0
 fi
 
@@ -271,6 +203,7 @@ fi
 # The package's own preinst takes away the earlier script's files in /opt.
 apt_run install -y -qq --reinstall "$package"
 echo "Installed ${package##*/}"
-# The package is in place whatever the earlier copies do: what could not be
-# taken away is named above, and the install has succeeded.
-earlier_install || echo "install.sh: some of the earlier install's copies could not be taken away (named above); the package is installed." >&2
+# The package is in place whatever the earlier copies do: the remover has
+# named what stays, and the install has succeeded.
+earlier_install || earlier_left "the package is installed"
+

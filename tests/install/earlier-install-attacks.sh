@@ -2,33 +2,48 @@
 # The remover of the earlier install against what an ordinary user can write,
 # run the ways root runs it. Each case lays out a home or a shared root as a
 # user (nobody) could have left it, then:
-#   home cases    scripts/install.sh as root for SUDO_USER=nobody (or for
-#                 root's own home), with apt-get standing in: it installs the
-#                 real package into a private dpkg root;
+#   home cases    scripts/install.sh as root (install or --uninstall), with
+#                 apt-get standing in: it installs the real package into a
+#                 private dpkg root, or removes it. For root's own home the
+#                 remover acts as root; for sudo's caller's home (nobody's)
+#                 root must start no process as nobody (a probe in nobody's
+#                 PATH never runs) and print one command, which nobody then
+#                 runs as it stands, as nobody;
 #   shared cases  the package's preinst, by dpkg installing the package into a
 #                 private root whose /opt is laid out first;
 # and checks afterwards that a root-owned folder outside is byte for byte as it
 # was, that dpkg --verify finds every file of the package, that the run
 # succeeded, and what the case says it should have named or left.
-# Needs root (to be root and nobody); skipped otherwise.
+# Needs root (to be root and nobody): skipped otherwise, and failed where CI
+# is set, so that a CI not run as root cannot pass it unseen.
 # Cases: a forged "folder" line over a planted link, a name with a line break,
 # a race on the set-aside name, hard links, ~/.vst3 and ~/.lv2 leading to the
 # package's folders, a link at the manifest's folder, the home spelt another
 # way with CR LF lines, a manifest of another home, planted lines; install.sh
-# in a terminal for another user's home and for sudo's caller, a home part that
-# stops itself; root's ~/.vst3 through a user's link in a sticky folder; a
-# folder that leads elsewhere than recorded; escape sequences and \x01 in
-# names; /opt and /usr/lib/vst3 as links in dpkg's root; below /opt: folders
+# in a terminal for another user's home and for sudo's caller, a probe that
+# would stop itself; sudo's caller on install and --uninstall; root's ~/.vst3
+# through a user's link in a sticky folder, or a link of root's with the
+# oldest manifest; ~/.lv2 a link to a disk not mounted; a home the remover
+# cannot open; a folder that leads elsewhere than recorded; escape sequences,
+# \x01, U+202E and U+2066 in names; /opt and /usr/lib/vst3 as links in dpkg's
+# root; below /opt: folders
 # writable by all or a user's, and on a reinstall a manifest that cannot be
 # read or removed, or that lists the package's own files.
 # usage: earlier-install-attacks.sh SOURCE_DIR PACKAGE
 set -euo pipefail
 source_dir="$1" package="$(realpath -- "$2")"
-if [ "$(id -u)" -ne 0 ]; then echo "SKIP: acting as root and as an ordinary user needs root"; exit 77; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if [ -n "${CI:-}" ]; then echo "FAIL: CI is set, and acting as root and as an ordinary user needs root"; exit 1; fi
+  echo "SKIP: acting as root and as an ordinary user needs root"; exit 77
+fi
 [ -f "$package" ] || { echo "FAIL: no package at $package: make it with the build's package target"; exit 1; }
 work="$(mktemp -d)"
 racer=""
-trap '[ -z "$racer" ] || kill "$racer" 2>/dev/null; rm -rf "$work"' EXIT
+# A probe that stopped itself (only where a row fails) is killed on the way out.
+stop_probes() {
+  [ ! -s "$work/probe-stopped" ] || while read -r stopped; do kill -KILL "$stopped" 2>/dev/null || true; done < "$work/probe-stopped"
+}
+trap '[ -z "$racer" ] || kill "$racer" 2>/dev/null; stop_probes; rm -rf "$work"' EXIT
 # nobody must be able to walk to its throwaway homes.
 chmod 755 "$work"
 fail() { echo "FAIL: [$case] $*"; exit 1; }
@@ -92,20 +107,23 @@ cp "$source_dir/scripts/install.sh" "$work/src/scripts/"
 cp "$source_dir/packaging/earlier-install.sh" "$work/src/packaging/"
 cat > "$work/stubs/apt-get" <<STUB
 #!/usr/bin/env bash
+action=(--install "\${!#}")
+[[ " \$* " != *" remove "* ]] || action=(--remove "\${!#}")
 HOME="$work" exec dpkg --root="\$DPKG_ROOT" --admindir="\$DPKG_ROOT/var/lib/dpkg" --force-not-root \
-  --force-script-chrootless --force-depends --install "\${!#}"
+  --force-script-chrootless --force-depends "\${action[@]}"
 STUB
 cat > "$work/stubs/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
 exec /usr/bin/dpkg-query --admindir="$DPKG_ROOT/var/lib/dpkg" "$@"
 STUB
-# The home part's every sha256sum, as whoever runs it, records whether any
-# process of that user has a terminal: as its controlling one, or on 0-2. It
-# stops itself when asked to.
+# The probe stands in for sh, perl and sha256sum, which the remover runs. Run
+# by anyone but root, it records itself and whether any process of that user
+# has a terminal: as its controlling one, or on 0-2. It stops itself when
+# asked to.
 probe_log="$work/probe.log"
 touch "$probe_log"
 chmod 666 "$probe_log"
-cat > "$work/stubs/sha256sum" <<STUB
+cat > "$work/stubs/probe" <<STUB
 #!/usr/bin/env bash
 me="\$(id -u)"
 if [ "\$me" != 0 ]; then
@@ -118,13 +136,14 @@ if [ "\$me" != 0 ]; then
     for fd in 0 1 2; do
       case "\$(readlink "\$process/fd/\$fd" 2>/dev/null)" in /dev/pts/*|/dev/tty*|/dev/console) terminal+=" fd \$fd" ;; esac
     done
-    echo "\${process#/proc/} \${terminal:-none}" >> "$probe_log"
+    echo "\${0##*/} \${process#/proc/} \${terminal:-none}" >> "$probe_log"
   done
   if [ -e "$work/probe-stop" ]; then echo \$\$ >> "$work/probe-stopped"; kill -STOP \$\$; fi
 fi
-exec /usr/bin/sha256sum "\$@"
+exec "/usr/bin/\${0##*/}" "\$@"
 STUB
-chmod 755 "$work/stubs/apt-get" "$work/stubs/dpkg-query" "$work/stubs/sha256sum"
+chmod 755 "$work/stubs/apt-get" "$work/stubs/dpkg-query" "$work/stubs/probe"
+for program in sh perl sha256sum; do ln -s probe "$work/stubs/$program"; done
 
 # A home as the earlier script left it: a VST3 and an LV2 bundle and the host
 # program, each file with its SHA-256, the folders it made.
@@ -283,31 +302,90 @@ check_planted_line() {
   [ ! -e "$home/.vst3" ] || fail "the earlier copies stayed"
 }
 
-# ---- the home part's process: no terminal of root's, no wait without end -----
+# ---- root starts nothing as the caller --------------------------------------------
 # install.sh runs in a terminal (script), as an administrator would run it.
-# For nobody's home given as CORVANTHIL_HOME without sudo, the home part is
-# not run at all: a line says what nobody can run.
+# For nobody's home, given as CORVANTHIL_HOME without sudo or as sudo's
+# caller's, root runs nothing as nobody: one line says what nobody can run.
 lay_terminal() { earlier_home "$home"; }
 check_terminal() {
   if grep -v ' none$' "$probe_log"; then fail "a process of the user's had a terminal"; fi
   if [ "$who" = other ]; then
-    grep -qF "left the earlier install's copies in $home to its owner: as nobody, run: sh " "$work/out" \
+    grep -qF "$home is nobody's: root leaves what the earlier install put there to nobody; as nobody, without sudo, run: sh " "$work/out" \
       || fail "what the user can run was not said"
-    [ -f "$vst3/Contents/Resources/moduleinfo.json" ] || fail "the home part ran for another user's home"
+    [ -f "$vst3/Contents/Resources/moduleinfo.json" ] || fail "the remover acted on another user's home"
   else
-    [ -s "$probe_log" ] || fail "the probe never ran"
     [ ! -e "$home/.vst3" ] || fail "the earlier copies stayed"
   fi
 }
-# The home part stops itself (SIGSTOP in the probe): install.sh ends anyway.
+# A probe that stops itself (SIGSTOP) were it ever run as nobody: install.sh
+# starts none, so it ends at once.
 lay_stopped() {
   earlier_home "$home"
   touch "$work/probe-stop" "$work/probe-stopped"
   chmod 666 "$work/probe-stopped"
 }
-check_stopped() {
-  grep -qF "install.sh: the home part was still running after 5 seconds; it was stopped" "$work/out" \
-    || fail "the stopped home part was not named"
+check_stopped() { [ ! -e "$home/.vst3" ] || fail "the earlier copies stayed"; }
+
+# sudo's caller, on install and on --uninstall: the printed command, run as
+# nobody (after --uninstall with the package gone), takes every copy away.
+lay_sudo_caller() { earlier_home "$home"; }
+check_sudo_caller() {
+  [ "$user_status" = 0 ] || fail "the printed command exited $user_status"
+  [ ! -e "$home/.vst3" ] && [ ! -e "$home/.lv2" ] && [ ! -e "$manifest" ] || { find "$home"; fail "the earlier copies stayed"; }
+}
+
+# ~/.lv2 leads to a disk not mounted now (the folder it named is gone), and
+# the manifest recorded the places: the copies come back with the disk, so
+# the manifest stays and the link is named.
+lay_dangling_lv2() {
+  earlier_home "$home"
+  mv "$home/.lv2" "$home/lv2-disk"
+  ln -s "$home/lv2-disk" "$home/.lv2"
+  while IFS= read -r -d '' folder; do
+    printf 'folder %s %s\n' "$(realpath -- "$folder" | tr -d '\n' | sha256sum | cut -d' ' -f1)" "$folder"
+  done < <(find "$home/.lv2/" -type d -print0 | sed -z 's|/$||') >> "$manifest"
+  mv "$home/lv2-disk" "$work/unmounted-$row"
+}
+check_dangling_lv2() {
+  [ -f "$manifest" ] || fail "the manifest went while ~/.lv2 led nowhere"
+  grep -qF "kept $home/.lv2 ($home/.lv2 is a link to $home/lv2-disk, where nothing can be reached now" "$work/out" \
+    || fail "the link that leads nowhere was not named"
+  grep -qF "copies of the earlier install may remain" "$work/out" || fail "the run did not say copies remain"
+  [ ! -e "$vst3" ] || fail "the VST3 bundle, which could be reached, stayed"
+}
+
+# Root's own home, the oldest manifest (bundles whole, no places), ~/.vst3 a
+# link of root's to a folder of root's: either the bundle goes, or the
+# manifest stays and the run says so; never the bundle kept and the manifest
+# gone.
+lay_oldest_vst3_link() {
+  earlier_home "$home"
+  mv "$home/.vst3" "$work/vst3-$row"
+  ln -s "$work/vst3-$row" "$home/.vst3"
+  printf 'dir %s\ntree %s\ntree %s\n' "$home/.vst3" "$vst3" "$lv2" > "$manifest"
+}
+check_oldest_vst3_link() {
+  if [ -e "$work/vst3-$row/Pavlore Corvanthil.vst3/Contents/$arch-linux/Pavlore Corvanthil.so" ]; then
+    [ -f "$manifest" ] || fail "the bundle was kept and the manifest removed"
+    grep -qF "kept $vst3 ($home/.vst3 is a link, and a manifest that recorded no places is not followed through one as root)" "$work/out" \
+      || fail "the bundle kept was not named"
+    grep -qF "copies of the earlier install may remain" "$work/out" || fail "the run did not say copies remain"
+  fi
+}
+
+# A home of root's that only root can open (0700), holding an earlier install
+# of root's: as sudo's caller's home it is root's own, and root takes the
+# copies away; the remover run by nobody on it names that it cannot open it,
+# and says copies may remain (exit 1), where it once exited 0 in silence.
+lay_closed_home() { earlier_home "$home"; chmod 700 "$home"; }
+check_closed_home() {
+  if [ "$who" = user ]; then
+    [ "$user_status" = 1 ] || fail "the remover exited $user_status on a home it cannot open"
+    grep -qF "$home: cannot open it: Permission denied" "$work/out" || fail "the home that cannot be opened was not named"
+    grep -qF "copies of the earlier install may remain" "$work/out" || fail "the run did not say copies may remain"
+  else
+    [ ! -e "$home/.vst3" ] && [ ! -e "$manifest" ] || { find "$home"; fail "root's own home kept the earlier copies"; }
+  fi
 }
 
 # ---- root's ~/.vst3 leads through a user's link in a sticky folder ------------
@@ -374,6 +452,20 @@ check_escape_in_folder() {
   if LC_ALL=C grep -n $'[\x01-\x08\x0b-\x1f\x7f]' "$work/out" | cat -v; then fail "control characters reached the output raw"; fi
   [ -d "$escaped" ] || fail "the folder was removed"
 }
+# The same with U+202E (right-to-left override) and U+2066 (left-to-right
+# isolate) in the name: they would show the name reordered.
+lay_bidi_in_folder() {
+  earlier_home "$home"
+  escaped="$vst3/Contents/a"$'\xe2\x80\xae'"b"$'\xe2\x81\xa6'"c"
+  mkdir -p "$escaped"
+  chmod 777 "$escaped"
+  printf 'dir %s\n' "$escaped" >> "$manifest"
+}
+check_bidi_in_folder() {
+  if LC_ALL=C grep -n -e $'\xe2\x80\xae' -e $'\xe2\x81\xa6' "$work/out" | cat -v; then fail "a bidi control reached the output raw"; fi
+  grep -qF 'a\xe2\x80\xaeb\xe2\x81\xa6c' "$work/out" || fail "the name was not shown escaped"
+  [ -d "$escaped" ] || fail "the folder was removed"
+}
 # A file of the bundle whose name holds \x01, listed with its own SHA-256.
 lay_control_in_file() {
   earlier_home "$home"
@@ -388,17 +480,22 @@ check_control_in_file() {
     || fail "the line was not named as ignored"
 }
 
-# case|who runs it (nobody: SUDO_USER's home; root: root's own; other: nobody's
-# home given without sudo)|home as given|in a terminal
+# case|whose home, and how it is run|home as given|in a terminal|install.sh's argument
+#   root    root's own home: install.sh as root, which acts there;
+#   nobody  sudo's caller's home (SUDO_USER=nobody, nobody's): install.sh as
+#           root prints one command, which nobody then runs as it stands;
+#   other   nobody's home given without sudo: the command is printed, not run;
+#   closed  a home of root's only root can open, with SUDO_USER=nobody;
+#   user    the remover run by nobody on a home of root's.
 row=0
-while IFS='|' read -r case who spelling terminal; do
+while IFS='|' read -r case who spelling terminal args; do
   row=$((row + 1))
   home="$work/$row-$case-home"
   mkdir -p "$home"
   : > "$probe_log"
   rm -f "$work/probe-stop" "$work/probe-stopped"
   "lay_${case//-/_}"
-  [ "$who" = root ] || chown -hR nobody:"$(id -gn nobody)" "$home"
+  case "$who" in nobody|other) chown -hR nobody:"$(id -gn nobody)" "$home" ;; esac
   before_docs="$( [ -d "$home/Documents" ] && state_of "$home/Documents" || true)"
   given="$home"
   case "$spelling" in
@@ -406,26 +503,42 @@ while IFS='|' read -r case who spelling terminal; do
     double) given="$work//$row-$case-home" ;;
     relative) given="$row-$case-home" ;;
   esac
-  sudo_user=(); [ "$who" != nobody ] || sudo_user=(SUDO_USER=nobody)
-  limit=(); [ "$case" != stopped ] || limit=(CORVANTHIL_HOME_PART_TIMEOUT=5)
-  command=(env -u SUDO_USER PATH="$work/stubs:$PATH" "${sudo_user[@]}" "${limit[@]}" DPKG_ROOT="$root" CORVANTHIL_PACKAGE="$package"
-    CORVANTHIL_HOME="$given" CORVANTHIL_SHARED_ROOT="$work/no-shared" bash "$work/src/scripts/install.sh")
+  sudo_user=(); case "$who" in nobody|closed) sudo_user=(SUDO_USER=nobody) ;; esac
+  environment=(env -u SUDO_USER PATH="$work/stubs:$PATH" DPKG_ROOT="$root")
+  command=("${environment[@]}" "${sudo_user[@]}" CORVANTHIL_PACKAGE="$package" CORVANTHIL_HOME="$given"
+    CORVANTHIL_SHARED_ROOT="$work/no-shared" bash "$work/src/scripts/install.sh" $args)
+  [ "$who" != user ] || command=(setpriv "${nobody_ids[@]}" "${environment[@]}" HOME="$home" sh "$work/src/packaging/earlier-install.sh" home "$given")
   [ -z "$terminal" ] || command=(script -qec "$(printf '%q ' "${command[@]}")" /dev/null)
   status=0
   (cd "$work" && timeout 300 "${command[@]}") > "$work/out" 2>&1 < /dev/null || status=$?
-  if [ -n "$racer" ]; then touch "$work/race-over"; wait "$racer" || true; racer=""; fi
-  if [ -s "$work/probe-stopped" ]; then
-    while read -r stopped; do kill -KILL "$stopped" 2>/dev/null || true; done < "$work/probe-stopped"
-  fi
+  user_status=$status
+  if [ "$who" = user ]; then status=0; fi
+  if [ -n "$racer" ] && [ "$who" != nobody ]; then touch "$work/race-over"; wait "$racer" || true; racer=""; fi
   [ "$status" = 0 ] || { cat "$work/out"; fail "install.sh exited $status"; }
+  if [ "$who" != user ] && [ -s "$probe_log" ]; then cat "$work/out" "$probe_log"; fail "root started a process as nobody"; fi
+  if [ "$who" = nobody ]; then
+    # What root printed for nobody, run as nobody in a shell of theirs.
+    said="$(sed -n "s|^earlier install: $home is nobody's: root leaves what the earlier install put there to nobody; as nobody, without sudo, run: ||p" "$work/out" | tr -d '\r')"
+    [ "$(grep -c . <<< "$said")" = 1 ] || { cat "$work/out"; fail "root did not print one command for nobody"; }
+    rm -f "$work/probe-stop"
+    user_status=0
+    (cd / && setpriv "${nobody_ids[@]}" "${environment[@]}" HOME="$home" bash -c "$said") >> "$work/out" 2>&1 < /dev/null || user_status=$?
+    if [ -n "$racer" ]; then touch "$work/race-over"; wait "$racer" || true; racer=""; fi
+  fi
+  stop_probes
   [ "$(state_of "$fixture")" = "$fixture_state" ] || { cat "$work/out"; fail "the root-owned folder outside changed"; }
+  if [ "$args" = --uninstall ]; then
+    [ "$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${db:Status-Status}' "$name" 2>/dev/null)" != installed ] \
+      || fail "--uninstall left the package installed"
+    dpkgr "$root" --install "$package" > "$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not install the package again"; }
+  fi
   package_whole "$root"
   [ -z "$before_docs" ] || [ "$(state_of "$home/Documents")" = "$before_docs" ] || fail "~/Documents changed"
-  if [ "$who" != root ] && [ -n "$(find "$home" ! -user nobody -print -quit)" ]; then
+  if [ "$who" = nobody ] || [ "$who" = other ] && [ -n "$(find "$home" ! -user nobody -print -quit)" ]; then
     find "$home" ! -user nobody; fail "something in the home is not the user's: the remover ran as root"
   fi
   "check_${case//-/_}" || { cat "$work/out"; exit 1; }
-  echo "ok: $case ($who)"
+  echo "ok: $case ($who${args:+ $args})"
 done <<CASES
 forged-folder|nobody|
 line-break|nobody|
@@ -443,11 +556,20 @@ planted-line|root|
 terminal|other||yes
 terminal|nobody||yes
 stopped|nobody|
+sudo-caller|nobody|||
+sudo-caller|nobody||yes|--uninstall
 sticky-link-tree|root|
 sticky-link-recorded|root|
+oldest-vst3-link|root|
+dangling-lv2|root|
+dangling-lv2|nobody|
+closed-home|closed|
+closed-home|user|
 moved-folder|nobody|
 escape-in-folder|root|
 escape-in-folder|nobody|
+bidi-in-folder|root|
+bidi-in-folder|nobody|
 control-in-file|nobody|
 CASES
 

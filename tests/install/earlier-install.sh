@@ -18,7 +18,7 @@
 #   - dpkg --remove leaves only what was named as kept, and nothing at all
 #     below /opt when nothing was;
 #   - a ~/.lv2 swapped since for a link to a copy elsewhere: the copy is
-#     left as it is, and named;
+#     left as it is, and named, and the manifest stays (exit 1);
 #   - the oldest manifests (whole bundles, no contents) set every copy aside.
 # The package is the one the build step made (`cmake --build BUILD --target
 # package`, which scripts/test.sh runs); this test only installs it.
@@ -169,11 +169,17 @@ earlier "$home" "$work/swapped-opt"
 mv "$home/.lv2" "$work/lv2-copy"
 ln -s "$work/lv2-copy" "$home/.lv2"
 copy="$(cd "$work/lv2-copy" && find . -type f -exec md5sum {} + | sort)"
-sh "$move" home "$home" > "$work/home.log" 2>&1 || { cat "$work/home.log"; fail "the home part failed with a swapped ~/.lv2"; }
+status=0
+sh "$move" home "$home" > "$work/home.log" 2>&1 || status=$?
+[ "$status" = 1 ] || { cat "$work/home.log"; fail "the home part exited $status with a swapped ~/.lv2, not 1 (copies may remain)"; }
 [ "$(cd "$work/lv2-copy" && find . -type f -exec md5sum {} + | sort)" = "$copy" ] || fail "the home part changed a folder linked in since"
 grep -qF "kept $home/.lv2/Pavlore Corvanthil.lv2/manifest.ttl (its folder leads elsewhere than at the earlier install)" "$work/home.log" \
   || { cat "$work/home.log"; fail "the home part did not name what it kept behind the swapped link"; }
 [ ! -e "$home/.vst3/Pavlore Corvanthil.vst3" ] || fail "the home part stopped at the swapped link"
+# Where the recorded ~/.lv2 went cannot be told: the manifest stays for a
+# later run, and the run says copies may remain.
+[ -f "$home/.local/share/Zorvan/PavloreCorvanthil.installed" ] || fail "the manifest went while ~/.lv2 led elsewhere"
+grep -qF "copies of the earlier install may remain" "$work/home.log" || { cat "$work/home.log"; fail "the run did not say copies may remain"; }
 
 # ---- the oldest manifests: whole bundles, no contents ---------------------------------
 home="$work/oldest-home"

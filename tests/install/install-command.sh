@@ -17,7 +17,8 @@
 #     version for, is named and left as it is: apt-get is never called;
 #   - a package installs with apt-get, and the earlier script's leftovers go;
 #     one that cannot go is named, its manifest kept for the next run, and
-#     the install succeeds.
+#     install and --uninstall alike succeed, saying that copies remain; a
+#     manifest that is a FIFO gets advice about the manifest.
 # usage: install-command.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -232,19 +233,38 @@ for state in "installed 1.0.0" "installed 0.9.0" "config-files 1.2.0" ""; do
   earlier_gone "install over [$state]"
 done
 # A copy the remover may not remove (in a folder of root's inside the user's
-# home): named, the manifest kept, and the install still succeeds.
+# home): named, the manifest kept, and install and --uninstall alike exit 0
+# with the package step done, saying that copies remain.
 if [ "${#as_user[@]}" -gt 0 ]; then
-  lay_out_earlier
-  chown root "$work/home/.local/bin"
-  CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
-  expect "install with an earlier copy that cannot go" 0
-  grep -qF "could not remove $work/home/.local/bin/corvanthil-host" "$work/out" || { cat "$work/out"; fail "the copy left was not named"; }
-  grep -q "the package is installed" "$work/err" || { cat "$work/err"; fail "install did not say the package is in place"; }
-  [ -f "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed" ] || fail "the manifest of a copy left was deleted"
-  # Once it can go, the next run finds the manifest and takes it away.
-  chown nobody "$work/home/.local/bin"
-  CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
-  expect "install again once the copy can go" 0
-  [ ! -e "$work/home/.local" ] || { find "$work/home"; fail "the next run did not take away what the first left"; }
+  while IFS='|' read -r args state done; do
+    lay_out_earlier
+    chown root "$work/home/.local/bin"
+    CORVANTHIL_PACKAGE="$package" STUB_STATE="$state" run_install "$with_sudo" $args
+    expect "install.sh $args with an earlier copy that cannot go" 0
+    grep -qF "could not remove $work/home/.local/bin/corvanthil-host" "$work/out" || { cat "$work/out"; fail "$args: the copy left was not named"; }
+    grep -qF "install.sh: $done; some of the earlier install's copies remain, as said above." "$work/err" \
+      || { cat "$work/err"; fail "$args: install.sh did not say the package step is done and copies remain"; }
+    [ -f "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed" ] || fail "$args: the manifest of a copy left was deleted"
+    # Once it can go, the next run finds the manifest and takes it away.
+    chown nobody "$work/home/.local/bin"
+    CORVANTHIL_PACKAGE="$package" STUB_STATE="$state" run_install "$with_sudo" $args
+    expect "install.sh $args again once the copy can go" 0
+    [ ! -e "$work/home/.local" ] || { find "$work/home"; fail "$args: the next run did not take away what the first left"; }
+  done <<CASES
+||the package is installed
+--uninstall|installed 1.0.0|the package is not installed
+CASES
 fi
+# A manifest that is not a plain file (a FIFO): nothing is read or changed,
+# and the advice is about the manifest, not about who may write.
+lay_out_earlier
+rm "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed"
+mkfifo "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed"
+[ "${#as_user[@]}" -eq 0 ] || chown -h nobody "$work/home/.local/share/Zorvan/PavloreCorvanthil.installed"
+CORVANTHIL_PACKAGE="$package" run_install "$with_sudo"
+expect "install with a FIFO for a manifest" 0
+grep -qF "the copies go once the manifest is again the plain file the earlier install wrote" "$work/out" \
+  || { cat "$work/out"; fail "the FIFO manifest got no advice that fits it"; }
+if grep -q "can write to" "$work/out"; then cat "$work/out"; fail "the FIFO manifest got advice about who may write"; fi
+[ -f "$work/home/.local/bin/corvanthil-host" ] || fail "something was removed without a manifest read"
 echo "PASS"
