@@ -76,7 +76,7 @@ namespace
 
 TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChunks)
 {
-    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac" }), "");
+    ASSERT_EQ (HostTestFolder::missingTools ({ "sox", "sndfile-convert", "flac", "metaflac", "python3" }), "");
     HostTestFolder temp;
     // Stereo 24-bit noise and a sine at half scale, of an odd number of frames.
     ASSERT_TRUE (temp.shell ("sox -R -n -r 48000 -c 2 -b 24 src.wav synth 4801s whitenoise sine 1000 vol 0.5"));
@@ -89,6 +89,14 @@ TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChu
     const juce::String sndfileDecodes ("sndfile-convert -pcm32 f.X ref.raw && mv ref.raw ref");
     const juce::String sndfileDecodesFloat ("sndfile-convert -float32 f.X ref.raw && mv ref.raw ref");
     const juce::String flacDecodes ("flac -s -d -f --force-raw-format --endian=little --sign=signed -o ref f.X");
+    // Python's wave module, given the frame count first, writes true sizes
+    // even to a pipe; `bytes` is its sample width.
+    const auto pythonWave = [] (int bytes, const juce::String& to)
+    {
+        return "sox " + juce::String (bytes == 2 ? "-D src.wav -b 16" : "src.wav") + " -t raw - | python3 -c \"import sys, wave; "
+               "w = wave.open(sys.stdout.buffer if sys.argv[1] == '-' else sys.argv[1], 'wb'); w.setnchannels(2); w.setsampwidth("
+             + juce::String (bytes) + "); w.setframerate(48000); w.setnframes(4801); w.writeframes(sys.stdin.buffer.read()); w.close()\" " + to;
+    };
     struct Written
     {
         const char* name;
@@ -123,6 +131,9 @@ TEST (AudioInput, FilesRealToolsWriteReadSampleForSampleWithAndWithoutTagsAndChu
         { "flac-no-padding", "flac", Container::flac, false, "flac -s -f --no-padding -o f.X src.wav", flacDecodes, Raw::int24 },
         { "flac-tagged", "flac", Container::flac, false,
           "flac -s -f -o f.X src.wav && metaflac --set-tag=TITLE=Noise --set-tag=ARTIST=Tests --add-padding=4096 f.X", flacDecodes, Raw::int24 },
+        { "python-wave-16", "wav", Container::wav, false, pythonWave (2, "f.X"), sndfileDecodes, Raw::int32 },
+        { "python-wave-24", "wav", Container::wav, false, pythonWave (3, "f.X"), sndfileDecodes, Raw::int32 },
+        { "python-wave-24-pipe", "wav", Container::wav, false, pythonWave (3, "- | cat > f.X"), sndfileDecodes, Raw::int32 },
         { "sox-wav-pipe", "wav", Container::wav, true, pipeRaw + "sox " + rawIn + " -t wav - | cat > f.X", soxDecodes, Raw::float32 },
         { "sox-aiff-pipe", "aiff", Container::aiff, true, pipeRaw + "sox " + rawIn + " -t aiff - | cat > f.X", soxDecodes, Raw::float32 },
         { "sox-flac-pipe", "flac", Container::flac, true, pipeRaw + "sox " + rawIn + " -t flac - | cat > f.X", soxDecodes, Raw::float32 },
