@@ -3,6 +3,7 @@
 #include "ContainerSizes.h"
 #include "FlacEnding.h"
 #include "PathDescription.h"
+#include "PositionalRead.h"
 
 #include <sndfile.h>
 
@@ -86,17 +87,7 @@ private:
         auto& decoder = of (user);
         if (decoder.end >= 0)
             count = juce::jlimit ((sf_count_t) 0, count, (sf_count_t) (decoder.end - decoder.start - decoder.position));
-        sf_count_t done = 0;
-        while (done < count)
-        {
-            const auto got = ::pread (decoder.descriptor, static_cast<char*> (destination) + done, (size_t) (count - done),
-                                      (off_t) (decoder.start + decoder.position + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
+        const auto done = (sf_count_t) readAt (decoder.descriptor, decoder.start + decoder.position, destination, (size_t) count);
         if (decoder.renamed && decoder.position < 4)
             for (auto i = decoder.position; i < juce::jmin ((sf_count_t) 4, (sf_count_t) (decoder.position + done)); ++i)
                 static_cast<char*> (destination)[i - decoder.position] = "RF64"[i];
@@ -273,16 +264,9 @@ namespace
         for (juce::uint64 done = 0; done < bytes;)
         {
             const auto wanted = (size_t) juce::jmin ((juce::uint64) block.size(), bytes - done);
-            size_t got = 0;
-            while (got < wanted)
-            {
-                const auto part = ::pread (descriptor, block.data() + got, wanted - got, (off_t) (start + (juce::int64) (done + got)));
-                if (part < 0 && errno == EINTR)
-                    continue;
-                if (part <= 0)
-                    return { PaddedLayout::unreadable, false };
-                got += (size_t) part;
-            }
+            const auto got = readAt (descriptor, start + (juce::int64) done, block.data(), wanted);
+            if (got < wanted)
+                return { PaddedLayout::unreadable, false };
 
             for (size_t i = 0; i + 4 <= got; i += 4)
             {

@@ -1,13 +1,13 @@
 #include "ContainerSizes.h"
 
+#include "PositionalRead.h"
+
 #include "TrailingTags.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 /** Header bytes read through a window: a walk over many small chunks
@@ -48,17 +48,7 @@ private:
     bool fill (juce::int64 offset)
     {
         windowStart = offset;
-        windowFill = 0;
-        while (windowFill < (juce::int64) bytes.size())
-        {
-            const auto got = ::pread (descriptor, bytes.data() + windowFill, bytes.size() - (size_t) windowFill,
-                                      (off_t) (offset + windowFill));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            windowFill += got;
-        }
+        windowFill = (juce::int64) readAt (descriptor, offset, bytes.data(), bytes.size());
         return windowFill > 0;
     }
 

@@ -1,9 +1,9 @@
 #include "TrailingTags.h"
 
+#include "PositionalRead.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -16,19 +16,10 @@ namespace
     constexpr juce::int64 id3v2FieldsBytes = 10;
     constexpr juce::int64 chunkHeaderBytes = 8;
 
-    bool readAt (int descriptor, juce::int64 offset, void* destination, size_t count)
+    /** Whether all `count` bytes at `offset` were read. */
+    bool readWhole (int descriptor, juce::int64 offset, void* destination, size_t count)
     {
-        size_t done = 0;
-        while (done < count)
-        {
-            const auto got = ::pread (descriptor, static_cast<char*> (destination) + done, count - done, (off_t) offset + (off_t) done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += (size_t) got;
-        }
-        return true;
+        return readAt (descriptor, offset, destination, count) == count;
     }
 
     juce::int64 syncsafe (const unsigned char* bytes)
@@ -120,7 +111,7 @@ namespace
         if ((fields[5] & 0x40) != 0)
         {
             unsigned char extended[10];
-            if (! readAt (descriptor, frame, extended, sizeof (extended)))
+            if (! readWhole (descriptor, frame, extended, sizeof (extended)))
                 return false;
             // 2.3: a size of 6 or 10 after the field (10 with a CRC, its only
             // flag); 2.4: a 7-bit size of all of it, one byte of flags that
@@ -144,7 +135,7 @@ namespace
             frame += extendedBytes;
         }
         unsigned char frameHeader[10];
-        return frame + (juce::int64) sizeof (frameHeader) <= fileEnd && readAt (descriptor, frame, frameHeader, sizeof (frameHeader))
+        return frame + (juce::int64) sizeof (frameHeader) <= fileEnd && readWhole (descriptor, frame, frameHeader, sizeof (frameHeader))
             && isId3v2FrameHeader (frameHeader, version, offset + id3v2FieldsBytes + tagRoom - frame);
     }
 
@@ -156,15 +147,15 @@ namespace
     juce::int64 selfMarkedTagStart (int descriptor, juce::int64 soundStart, juce::int64 end)
     {
         unsigned char fields[apeFieldsBytes];
-        if (end - soundStart >= id3v1Bytes && readAt (descriptor, end - id3v1Bytes, fields, 3) && std::memcmp (fields, "TAG", 3) == 0)
+        if (end - soundStart >= id3v1Bytes && readWhole (descriptor, end - id3v1Bytes, fields, 3) && std::memcmp (fields, "TAG", 3) == 0)
         {
             const auto start = end - id3v1Bytes;
-            if (start - soundStart >= id3v1ExtendedBytes && readAt (descriptor, start - id3v1ExtendedBytes, fields, 4)
+            if (start - soundStart >= id3v1ExtendedBytes && readWhole (descriptor, start - id3v1ExtendedBytes, fields, 4)
                 && std::memcmp (fields, "TAG+", 4) == 0)
                 return start - id3v1ExtendedBytes;
             return start;
         }
-        if (end - soundStart >= apeFieldsBytes && readAt (descriptor, end - apeFieldsBytes, fields, sizeof (fields))
+        if (end - soundStart >= apeFieldsBytes && readWhole (descriptor, end - apeFieldsBytes, fields, sizeof (fields))
             && isApeFields (fields, false))
         {
             // Its size counts its items and itself. A tag whose flags say it
@@ -260,13 +251,13 @@ namespace
             if (lastInFile && room >= 3 + id3v1TitleBytes && room < id3v1Bytes && std::memcmp (bytes, "TAG", 3) == 0)
             {
                 unsigned char mark[3 + id3v1TitleBytes];
-                return readAt (descriptor, at, mark, sizeof (mark)) && isId3v1Title (mark + 3);
+                return readWhole (descriptor, at, mark, sizeof (mark)) && isId3v1Title (mark + 3);
             }
             if (room >= apeFieldsBytes && std::memcmp (bytes, "APETAGEX", 8) == 0)
             {
                 // Its header's size counts the items and footer after it.
                 unsigned char header[apeFieldsBytes];
-                const auto length = readAt (descriptor, at, header, sizeof (header)) && isApeFields (header, true)
+                const auto length = readWhole (descriptor, at, header, sizeof (header)) && isApeFields (header, true)
                                         ? apeFieldsBytes + (juce::int64) juce::ByteOrder::littleEndianInt (header + 12) : -1;
                 return length == room || (lastInFile && length > room);
             }
@@ -300,7 +291,7 @@ juce::int64 TrailingTags::start (int descriptor) const
             // A block of places, with the bytes up to a header's length after the last.
             const auto from = std::max (lowest, scanned - blockPlaces);
             block.resize ((size_t) (std::min (scanned + id3v2FieldsBytes, end) - from));
-            if (! readAt (descriptor, from, block.data(), block.size()))
+            if (! readWhole (descriptor, from, block.data(), block.size()))
                 return end;
             for (auto top = scanned; top > from && found < 0; top -= (juce::int64) markStretch)
             {
@@ -321,7 +312,7 @@ juce::int64 TrailingTags::start (int descriptor) const
         for (auto at = found - 1; at >= std::max (lowest, found - chunkHeaderBytes); --at)
         {
             unsigned char bytes[id3v2FieldsBytes];
-            if (readAt (descriptor, at, bytes, (size_t) std::min (id3v2FieldsBytes, end - at)) && place.startsTag (bytes, at))
+            if (readWhole (descriptor, at, bytes, (size_t) std::min (id3v2FieldsBytes, end - at)) && place.startsTag (bytes, at))
                 found = at;
         }
         end = scanned = found;
